@@ -1,0 +1,2 @@
+#include "platform/core/Engine.h"
+int main() { platform::Engine e; e.RunFrames(3, 0.016f); return 0; }

@@ -1,0 +1,80 @@
+#include "platform/core/Behaviour.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/routines/RoutineScheduler.h"
+
+namespace platform {
+
+Behaviour::~Behaviour() {
+    if (Engine* e = Engine::current()) {
+        e->routines().StopAll(*this);
+        e->CancelInvokes(*this);
+    }
+}
+
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    Engine* e = Engine::current();
+    SceneObject& o = sceneObject();
+    if (!e || !o.scene() || !o.scene()->isLive()) {
+        Log::Error(Str("[Routine] StartRoutine on '", o.name(), "': the behaviour is not in a running scene"));
+        return {};
+    }
+    if (!o.activeInHierarchy()) {
+        Log::Error(Str("[Routine] StartRoutine on '", o.name(), "': the scene object is inactive"));
+        return {};
+    }
+    return e->routines().Start(*this, std::move(routine));
+}
+
+void Behaviour::StopRoutine(const RoutineHandle& handle) {
+    if (Engine* e = Engine::current()) e->routines().Stop(handle);
+}
+
+void Behaviour::StopAllRoutines() {
+    if (Engine* e = Engine::current()) e->routines().StopAll(*this);
+}
+
+void Behaviour::Invoke(std::function<void()> fn, float seconds) {
+    Engine* e = Engine::current();
+    if (!e) {
+        Log::Error("[Core] Invoke: no running engine");
+        return;
+    }
+    e->AddInvoke(*this, std::string(), std::move(fn), seconds);
+}
+
+void Behaviour::Invoke(const std::string& methodName, float seconds) {
+    auto it = _invokables.find(methodName);
+    if (it == _invokables.end()) {
+        Log::Error(Str("[Core] Invoke: '", sceneObject().name(), "' has no method '", methodName, "' to invoke"));
+        return;
+    }
+    if (Engine* e = Engine::current()) e->AddInvoke(*this, methodName, it->second, seconds);
+}
+
+void Behaviour::CancelInvoke() {
+    if (Engine* e = Engine::current()) e->CancelInvokes(*this);
+}
+
+void Behaviour::CancelInvoke(const std::string& methodName) {
+    if (Engine* e = Engine::current()) e->CancelInvokes(*this, &methodName);
+}
+
+bool Behaviour::IsInvoking() const {
+    Engine* e = Engine::current();
+    return e && e->IsInvoking(*this, nullptr);
+}
+
+bool Behaviour::IsInvoking(const std::string& methodName) const {
+    Engine* e = Engine::current();
+    return e && e->IsInvoking(*this, &methodName);
+}
+
+void Behaviour::RegisterInvokable(const std::string& methodName, std::function<void()> fn) {
+    _invokables[methodName] = std::move(fn);
+}
+
+}  // namespace platform

@@ -1,0 +1,192 @@
+#include "platform/core/Lifecycle.h"
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+
+// Callbacks may create, activate or destroy other objects, so every loop here walks a snapshot
+// of Refs and re-checks each entry before calling it.
+
+namespace platform {
+namespace {
+std::vector<Ref<Component>> SnapshotComponents(const SceneObject& o) {
+    std::vector<Ref<Component>> out;
+    out.reserve(o.components().size());
+    for (auto& c : o.components()) out.emplace_back(c.get());
+    return out;
+}
+
+void CollectChanged(SceneObject& o, bool parentActive, std::vector<Ref<SceneObject>>& changed);
+
+void StopHostWork(Component& c) {
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (Engine* e = Engine::current()) e->routines().StopAll(*b);
+    }
+}
+}  // namespace
+
+void Lifecycle::Awaken(Component& c) {
+    if (c._awake || c._destroyed) return;
+    c._awake = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (Scene* s = c._owner->scene()) s->RegisterBehaviour(*b);
+    }
+    c.Awake();
+}
+
+void Lifecycle::Enable(Component& c) {
+    SceneObject* o = c._owner;
+    if (c._enableCalled || !c._awake || !c._enabled || c._destroyed || !o || !o->_live || !o->_activeInHierarchy) return;
+    c._enableCalled = true;
+    c.OnEnable();
+}
+
+void Lifecycle::Disable(Component& c, bool stopRoutines) {
+    if (stopRoutines) StopHostWork(c);
+    if (!c._enableCalled) return;
+    c._enableCalled = false;
+    c.OnDisable();
+    if (stopRoutines) StopHostWork(c);  // anything the callback itself started
+}
+
+void Lifecycle::Attached(Component& c) {
+    SceneObject* o = c._owner;
+    if (!o || !o->_live || !o->_activeInHierarchy) return;
+    Awaken(c);
+    Enable(c);
+}
+
+void Lifecycle::Commit(const std::vector<SceneObject*>& objects) {
+    std::vector<Ref<SceneObject>> refs;
+    refs.reserve(objects.size());
+    for (SceneObject* o : objects) {
+        o->_live = o->scene() && o->scene()->isLive();
+        refs.emplace_back(o);
+    }
+    for (auto& ref : refs) {
+        if (!ref || !ref->_activeInHierarchy) continue;
+        for (auto& c : SnapshotComponents(*ref)) {
+            if (!c || !ref || !ref->_activeInHierarchy) continue;
+            Awaken(*c);
+            Enable(*c);
+        }
+    }
+}
+
+void Lifecycle::SetEnabled(Component& c, bool enabled) {
+    c._enabled = enabled;
+    c.OnEnabledChanged();
+    SceneObject* o = c._owner;
+    if (!o || !o->_live || !o->_activeInHierarchy) return;
+    if (enabled) {
+        Awaken(c);
+        Enable(c);
+    } else {
+        Disable(c, false);
+    }
+}
+
+namespace {
+void CollectChanged(SceneObject& o, bool parentActive, std::vector<Ref<SceneObject>>& changed) {
+    bool now = o.activeSelf() && parentActive;
+    if (now != o.activeInHierarchy()) changed.emplace_back(&o);
+    for (auto& child : o.children()) CollectChanged(*child, now, changed);
+}
+}  // namespace
+
+void Lifecycle::RefreshActivity(SceneObject& object) {
+    bool parentActive = object._parent ? object._parent->_activeInHierarchy : true;
+    std::vector<Ref<SceneObject>> changed;
+    CollectChanged(object, parentActive, changed);
+    for (auto& ref : changed) ref->_activeInHierarchy = !ref->_activeInHierarchy;
+    for (auto& ref : changed) {
+        if (!ref || !ref->_live) continue;
+        bool active = ref->_activeInHierarchy;
+        for (auto& c : SnapshotComponents(*ref)) {
+            if (!c || !ref || ref->_activeInHierarchy != active) continue;
+            if (active) {
+                Awaken(*c);
+                Enable(*c);
+            } else {
+                Disable(*c, true);
+            }
+        }
+    }
+}
+
+void Lifecycle::TearDown(SceneObject& o) {
+    auto comps = SnapshotComponents(o);
+    for (auto& c : comps)
+        if (c) Disable(*c, true);
+    std::vector<Ref<SceneObject>> kids;
+    for (auto& child : o.children()) kids.emplace_back(child.get());
+    for (auto& k : kids)
+        if (k) TearDown(*k);
+    for (auto& c : comps) {
+        if (!c || c->_destroyed) continue;
+        if (c->_awake) c->OnDestroy();
+        StopHostWork(*c);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (Engine* e = Engine::current()) e->CancelInvokes(*b);
+            if (Scene* s = o.scene()) s->UnregisterBehaviour(*b);
+        }
+        c->_destroyed = true;
+    }
+}
+
+void Lifecycle::DestroyObjectNow(SceneObject& object) {
+    if (object._destroyed) return;
+    std::vector<SceneObject*> stack{&object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->_destroyed = true;
+        for (auto& child : o->_children) stack.push_back(child.get());
+    }
+    Ref<SceneObject> self(&object);
+    if (object._live) TearDown(object);
+    if (!self) return;
+    if (Scene* s = object.scene()) {
+        std::unique_ptr<SceneObject> owned = s->Detach(object);
+        owned.reset();
+    }
+}
+
+void Lifecycle::DestroyComponentNow(Component& c) {
+    if (c._destroyed) return;
+    SceneObject* o = c._owner;
+    if (!o) return;
+    if (dynamic_cast<Transform*>(&c)) {
+        Log::Error(Str("[Core] Destroy: the Transform of '", o->name(), "' cannot be removed; destroy the object"));
+        return;
+    }
+    Ref<Component> self(&c);
+    Disable(c, true);
+    if (!self || c._destroyed) return;
+    if (c._awake && o->_live) c.OnDestroy();
+    if (!self || c._destroyed) return;
+    StopHostWork(c);
+    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+        if (Engine* e = Engine::current()) e->CancelInvokes(*b);
+        if (Scene* s = o->scene()) s->UnregisterBehaviour(*b);
+    }
+    c._destroyed = true;
+    auto& list = o->_components;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &c) {
+            std::unique_ptr<Component> owned = std::move(*it);
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void Lifecycle::DiscardObject(SceneObject& object) {
+    object._destroyed = true;
+    if (Scene* s = object.scene()) s->Detach(object).reset();
+}
+
+}  // namespace platform

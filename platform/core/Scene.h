@@ -1,0 +1,94 @@
+#pragma once
+// A set of root scene objects. A live scene runs life-cycle callbacks and its modules; a
+// non-live scene only holds objects (the resource store keeps its templates in one).
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/SceneModule.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+class Behaviour;
+
+class Scene {
+public:
+    Scene(std::string name, bool live);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return _name; }
+    bool isLive() const { return _live; }
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return _roots; }
+
+    // New active object under `parent` (a root when null). `live` false holds back life-cycle
+    // callbacks until Lifecycle::Commit (used while a file is being loaded).
+    SceneObject& CreateObject(const std::string& name, SceneObject* parent = nullptr, bool live = true);
+    // Destroys every object (callbacks run in a live scene).
+    void Clear();
+
+    template <class T>
+    Ref<T> FindObjectOfType(bool includeInactive = false) const {
+        for (auto& r : _roots)
+            if (auto c = r->GetComponentInChildren<T>(includeInactive)) return c;
+        return {};
+    }
+    template <class T>
+    std::vector<Ref<T>> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<Ref<T>> out;
+        for (auto& r : _roots) {
+            auto part = r->GetComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    }
+    // A root by name, or a path "Root/Child/...".
+    SceneObject* Find(const std::string& path) const;
+
+    template <class T>
+    T* GetModule() const {
+        auto it = _moduleIndex.find(std::type_index(typeid(T)));
+        return it == _moduleIndex.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    // Creates the module on first use (live scenes only; null otherwise).
+    template <class T>
+    T* GetOrCreateModule() {
+        if (T* m = GetModule<T>()) return m;
+        if (!_live) return nullptr;
+        auto owned = std::make_unique<T>(*this);
+        T* raw = owned.get();
+        AddModule(std::type_index(typeid(T)), std::move(owned));
+        return raw;
+    }
+    const std::vector<SceneModule*>& modules() const { return _moduleOrder; }
+
+    // Behaviours in creation order; slots of destroyed ones are null until compacted.
+    const std::vector<Behaviour*>& behaviours() const { return _behaviours; }
+    void CompactBehaviours();
+
+    // Internal (Transform, life cycle, destruction).
+    void Reparent(SceneObject& object, SceneObject* newParent);
+    void MoveSibling(SceneObject& object, int index);
+    void RegisterBehaviour(Behaviour& behaviour);
+    void UnregisterBehaviour(Behaviour& behaviour);
+    std::unique_ptr<SceneObject> Detach(SceneObject& object);
+
+private:
+    void AddModule(std::type_index type, std::unique_ptr<SceneModule> module);
+
+    std::string _name;
+    bool _live;
+    std::vector<std::unique_ptr<SceneObject>> _roots;
+    std::vector<Behaviour*> _behaviours;
+    bool _behavioursDirty = false;
+    std::unordered_map<std::type_index, SceneModule*> _moduleIndex;
+    std::vector<std::unique_ptr<SceneModule>> _modules;
+    std::vector<SceneModule*> _moduleOrder;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent. Left-handed, y-up:
+// forward is +z, right +x, up +y. World values are computed from the parent chain on demand.
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+
+namespace platform {
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+
+    Vector3 localPosition() const { return _localPosition; }
+    void localPosition(Vector3 p);
+    Quaternion localRotation() const { return _localRotation; }
+    void localRotation(Quaternion q);
+    Vector3 localScale() const { return _localScale; }
+    void localScale(Vector3 s);
+    Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
+    void localEulerAngles(Vector3 degrees) { localRotation(Quaternion::Euler(degrees)); }
+
+    Vector3 position() const;
+    void position(Vector3 world);
+    Quaternion rotation() const;
+    void rotation(Quaternion world);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void eulerAngles(Vector3 degrees) { rotation(Quaternion::Euler(degrees)); }
+    // Product of the scales up the chain (exact only without rotated, non-uniform parents).
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(Vector3 world, Quaternion rotation);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+    Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
+    Vector3 TransformVector(Vector3 local) const;
+
+    void Translate(Vector3 delta, bool worldSpace = false);
+    void Rotate(Vector3 eulerDegrees, bool worldSpace = false);
+    void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::up());
+
+    Transform* parent() const;
+    // Moves this object under `parent` (the scene root when null). With worldPositionStays the
+    // world position, rotation and scale are kept; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const;
+    Transform* GetChild(int index) const;
+    // Direct child by name, or a path of names joined by "/".
+    Transform* Find(const std::string& path) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    bool IsChildOf(const Transform& other) const;
+    Transform& root() const;
+
+    // Bumped on every change of this transform (not of its parents).
+    unsigned version() const { return _version; }
+
+private:
+    void Touch() { ++_version; }
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::one();
+    unsigned _version = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+// Runs started routines once per frame in the routine phase, honouring their wait
+// instructions. Never resumes one coroutine from inside another (no symmetric transfer): every
+// resume is made here, from a plain loop.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Ref.h"
+#include "platform/routines/Routine.h"
+
+namespace platform {
+
+class Behaviour;
+class RoutineScheduler;
+
+namespace detail {
+
+class RoutineTask {
+public:
+    bool finished() const { return _finished; }
+
+private:
+    friend class platform::RoutineScheduler;
+    enum class Wait { Run, NextFrame, Seconds, Handle, Condition };
+    Ref<Behaviour> _host;
+    const Behaviour* _hostKey = nullptr;
+    std::vector<Routine::Handle> _stack;  // [0] is the started routine, back() the running child
+    Wait _wait = Wait::Run;
+    int _minFrame = 0;
+    float _startTime = 0;
+    float _seconds = 0;
+    std::shared_ptr<RoutineTask> _awaited;
+    std::vector<std::weak_ptr<RoutineTask>> _waiters;
+    std::weak_ptr<RoutineTask> _self;
+    bool _finished = false;
+    bool _running = false;
+    bool _stopRequested = false;
+};
+
+}  // namespace detail
+
+class RoutineScheduler {
+public:
+    RoutineScheduler();
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Takes the routine and runs its first step at once.
+    RoutineHandle Start(Behaviour& host, Routine routine);
+    void Stop(const RoutineHandle& handle);
+    void StopAll(const Behaviour& host);
+    void StopEverything();
+
+    // The routine phase of one frame: every routine whose wait is over resumes.
+    void Tick();
+    std::size_t runningCount() const;
+
+private:
+    void Drive(detail::RoutineTask& task);
+    bool IsReady(detail::RoutineTask& task) const;
+    void Finish(detail::RoutineTask& task);
+    void DestroyFrames(detail::RoutineTask& task);
+    void Abort(detail::RoutineTask& task);
+    void DrainReadyWaiters();
+    void Compact();
+
+    std::vector<std::shared_ptr<detail::RoutineTask>> _tasks;
+    std::vector<std::shared_ptr<detail::RoutineTask>> _readyWaiters;
+    std::vector<std::shared_ptr<detail::RoutineTask>> _drainScratch;
+    bool _ticking = false;
+    bool _needsCompact = false;
+};
+
+}  // namespace platform
