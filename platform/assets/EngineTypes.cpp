@@ -1,0 +1,17 @@
+#include "platform/EngineTypes.h"
+
+namespace platform {
+
+// One list per module, each in that module's folder.
+void RegisterPhysicsTypes();
+void RegisterRenderTypes();
+
+void RegisterEngineTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterPhysicsTypes();
+    RegisterRenderTypes();
+}
+
+}  // namespace platform
