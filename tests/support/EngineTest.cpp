@@ -1,10 +1,10 @@
 #include "tests/support/EngineTest.h"
 
-#include "platform/EngineTypes.h"
+#include "app/GameTypes.h"
 
 namespace sgtest {
 
-void RegisterAllTypes() { platform::RegisterEngineTypes(); }
+void RegisterAllTypes() { RegisterAllGameTypes(); }
 
 EngineTest::EngineTest() : engine(platform::EngineOptions{1, 810, 1755}) { RegisterAllTypes(); }
 

@@ -1,0 +1,5 @@
+#include "app/GameTypes.h"
+
+#include "platform/EngineTypes.h"
+
+void RegisterAllGameTypes() { platform::RegisterEngineTypes(); }

@@ -1,0 +1,27 @@
+#pragma once
+// Internal to the resource store: builds the objects of a template or scene file into a scene
+// with life-cycle callbacks held back. On failure nothing of the file is left behind.
+
+#include <string>
+#include <vector>
+
+#include "platform/assets/TypeRegistry.h"
+
+namespace platform {
+
+class Scene;
+
+class ObjectFileReader {
+public:
+    // Parses `text` (the contents of `file`). Returns false with one error message on failure.
+    static bool Parse(const std::string& text, const std::string& file, Json& out, std::string& error);
+    // Builds every root of `document["objects"]` into `scene`; `created` lists the new objects in
+    // file order (roots and their descendants). `expectOne` is set for templates.
+    static bool Build(const Json& document, const std::string& file, Scene& scene, bool expectOne,
+                      std::vector<SceneObject*>& created, std::string& error);
+    // Reads the fields of a data asset file { "type": ..., "fields": {...} }.
+    static std::unique_ptr<Object> BuildAsset(const Json& document, const std::string& file, std::string& error);
+    static bool ReadFields(const TypeInfo& info, void* target, const Json& fields, LoadContext& ctx);
+};
+
+}  // namespace platform

@@ -1,0 +1,235 @@
+#include "platform/assets/Resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/assets/ObjectFileReader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Lifecycle.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+// Templates live in a scene of their own that is never live: their components are never awoken
+// and never updated, so a loaded template is pure data until it is instantiated.
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+struct Loader {
+    std::type_index type;
+    std::string extension;
+    Resources::LoaderFn fn;
+};
+
+struct StoreState {
+    std::string root = SG_DEFAULT_RESOURCES;
+    std::unique_ptr<Scene> templates;
+    std::unordered_map<std::string, SceneObject*> templateCache;
+    std::unordered_map<std::string, std::unique_ptr<Object>> assets;
+    std::unordered_map<const Object*, std::string> paths;
+    std::vector<Loader> loaders;
+};
+
+StoreState& S() {
+    static StoreState* state = [] {
+        auto* s = new StoreState();
+        Engine::AddResetHook([] { Resources::UnloadAll(); });
+        return s;
+    }();
+    return *state;
+}
+
+Scene& TemplateScene() {
+    StoreState& s = S();
+    if (!s.templates) s.templates = std::make_unique<Scene>("Templates", false);
+    return *s.templates;
+}
+
+bool ReadFile(const std::string& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool HasDotDot(const std::string& path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find_first_of("/\\", start);
+        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..") return true;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Resources::SetRoot(const std::string& directory) {
+    UnloadAll();
+    S().root = directory;
+}
+
+const std::string& Resources::root() { return S().root; }
+
+std::optional<std::string> Resources::Resolve(const std::string& path, const std::string& extension) {
+    auto refuse = [&](const char* why) -> std::optional<std::string> {
+        Log::Error(Str("[Resources] refused path '", path, "': ", why));
+        return std::nullopt;
+    };
+    if (path.empty()) return refuse("empty path");
+    if (path.find('\0') != std::string::npos) return refuse("contains a NUL character");
+    if (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':')) return refuse("absolute paths are not allowed");
+    if (HasDotDot(path)) return refuse("'..' segments are not allowed");
+    std::error_code ec;
+    fs::path base = fs::weakly_canonical(fs::path(S().root), ec);
+    if (ec) return refuse("the resource folder cannot be resolved");
+    fs::path full = fs::weakly_canonical(base / (path + extension), ec);
+    if (ec) return refuse("the path cannot be resolved");
+    std::string b = base.string(), f = full.string();
+    if (f.size() <= b.size() || f.compare(0, b.size(), b) != 0 || (f[b.size()] != '/' && b.back() != '/'))
+        return refuse("it resolves outside the resource folder");
+    return f;
+}
+
+bool Resources::Exists(const std::string& path, const std::string& extension) {
+    if (path.empty() || path[0] == '/' || HasDotDot(path)) return false;
+    std::error_code ec;
+    return fs::is_regular_file(fs::path(S().root) / (path + extension), ec);
+}
+
+Ref<SceneObject> Resources::LoadTemplate(const std::string& path) {
+    StoreState& s = S();
+    if (auto it = s.templateCache.find(path); it != s.templateCache.end()) return Ref<SceneObject>(it->second);
+    std::optional<std::string> file = Resolve(path, ".json");
+    if (!file) return {};
+    std::string text;
+    if (!ReadFile(*file, text)) {
+        Log::Error(Str("[Resources] template '", path, "' not found (", *file, ")"));
+        return {};
+    }
+    Json doc;
+    std::string error;
+    std::vector<SceneObject*> created;
+    if (!ObjectFileReader::Parse(text, *file, doc, error) ||
+        !ObjectFileReader::Build(doc, *file, TemplateScene(), true, created, error)) {
+        Log::Error(Str("[Resources] template '", path, "' refused: ", error));
+        return {};
+    }
+    SceneObject* root = created.front();
+    s.templateCache[path] = root;
+    s.paths[root] = path;
+    return Ref<SceneObject>(root);
+}
+
+void Resources::RegisterLoader(std::type_index type, const std::string& extension, LoaderFn loader) {
+    for (auto& l : S().loaders)
+        if (l.type == type && l.extension == extension) {
+            l.fn = std::move(loader);
+            return;
+        }
+    S().loaders.push_back({type, extension, std::move(loader)});
+}
+
+void Resources::AddAsset(const std::string& path, std::unique_ptr<Object> asset) {
+    StoreState& s = S();
+    if (!asset) return;
+    s.paths[asset.get()] = path;
+    s.assets[path] = std::move(asset);
+}
+
+Ref<Object> Resources::LoadAsset(const std::string& path, std::type_index type) {
+    StoreState& s = S();
+    if (auto it = s.assets.find(path); it != s.assets.end()) return Ref<Object>(it->second.get());
+    // Loaders made for the requested type come first, then the others, then data assets.
+    std::vector<const Loader*> order;
+    for (auto& l : s.loaders)
+        if (l.type == type) order.push_back(&l);
+    for (auto& l : s.loaders)
+        if (l.type != type) order.push_back(&l);
+    std::optional<std::string> probe = Resolve(path, "");
+    if (!probe) return {};
+    for (const Loader* l : order) {
+        if (!Exists(path, l->extension)) continue;
+        std::optional<std::string> file = Resolve(path, l->extension);
+        if (!file) return {};
+        std::string error;
+        std::unique_ptr<Object> made = l->fn(*file, path, error);
+        if (!made) {
+            if (error.empty()) continue;  // not this loader's kind of file
+            Log::Error(Str("[Resources] asset '", path, "' refused: ", error));
+            return {};
+        }
+        if (made->name().empty()) made->name(fs::path(path).filename().string());
+        Object* raw = made.get();
+        AddAsset(path, std::move(made));
+        return Ref<Object>(raw);
+    }
+    if (Exists(path, ".json")) {
+        std::optional<std::string> file = Resolve(path, ".json");
+        if (!file) return {};
+        std::string text, error;
+        Json doc;
+        if (!ReadFile(*file, text) || !ObjectFileReader::Parse(text, *file, doc, error)) {
+            Log::Error(Str("[Resources] asset '", path, "' refused: ", error.empty() ? "cannot read " + *file : error));
+            return {};
+        }
+        if (doc.is_object() && doc.contains("objects")) {
+            Log::Error(Str("[Resources] '", path, "' is an object template, not an asset"));
+            return {};
+        }
+        std::unique_ptr<Object> made = ObjectFileReader::BuildAsset(doc, *file, error);
+        if (!made) {
+            Log::Error(Str("[Resources] asset '", path, "' refused: ", error));
+            return {};
+        }
+        made->name(fs::path(path).filename().string());
+        Object* raw = made.get();
+        AddAsset(path, std::move(made));
+        return Ref<Object>(raw);
+    }
+    Log::Error(Str("[Resources] asset '", path, "' not found under ", S().root));
+    return {};
+}
+
+void Resources::UnloadAll() {
+    StoreState& s = S();
+    s.templateCache.clear();
+    s.templates.reset();
+    s.paths.clear();
+    s.assets.clear();
+}
+
+std::string Resources::PathOf(const Object& object) {
+    auto it = S().paths.find(&object);
+    return it == S().paths.end() ? std::string() : it->second;
+}
+
+bool LoadScene(const std::string& path, Scene& scene) {
+    std::optional<std::string> file = Resources::Resolve(path, ".json");
+    if (!file) return false;
+    std::string text;
+    if (!ReadFile(*file, text)) {
+        Log::Error(Str("[Resources] scene '", path, "' not found (", *file, ")"));
+        return false;
+    }
+    Json doc;
+    std::string error;
+    std::vector<SceneObject*> created;
+    if (!ObjectFileReader::Parse(text, *file, doc, error) ||
+        !ObjectFileReader::Build(doc, *file, scene, false, created, error)) {
+        Log::Error(Str("[Resources] scene '", path, "' refused: ", error));
+        return false;
+    }
+    Lifecycle::Commit(created);
+    return true;
+}
+
+}  // namespace platform

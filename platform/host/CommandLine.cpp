@@ -1,0 +1,120 @@
+#include "platform/host/CommandLine.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace platform {
+namespace {
+bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (*end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+bool ToFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (*end != '\0' || !(v > 0.0f) || v > 10.0f) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+std::string CommandLine::Usage() {
+    return "usage: shadowgates [flags]\n"
+           "  --headless              run without a window\n"
+           "  --resources DIR         resource folder (default: the one shipped with the build)\n"
+           "  --scene PATH            scene to load, a store path such as Scenes/Game\n"
+           "  --frames N              stop after N frames (headless default 600)\n"
+           "  --frame-time S          fixed frame time in seconds (reproducible runs)\n"
+           "  --seed N                seed of the shared random generator\n"
+           "  --size WxH              screen size in pixels (default 810x1755)\n"
+           "  --screenshot FILE       write the last frame to a PNG (offscreen when headless)\n"
+           "  --screenshot-every N DIR  write every Nth frame to DIR as PNGs\n"
+           "  --input FILE            scripted pointer events\n"
+           "  --autoplay              the bot plays\n"
+           "  --events FILE           write events and log lines, one JSON object a line\n"
+           "  --help                  this text\n";
+}
+
+bool CommandLine::Parse(const std::vector<std::string>& args, HostOptions& out, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size()) {
+                error = "flag " + a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--autoplay") {
+            out.autoplay = true;
+        } else if (a == "--resources") {
+            if (!value(out.resources)) return false;
+        } else if (a == "--scene") {
+            if (!value(out.scene)) return false;
+        } else if (a == "--input") {
+            if (!value(out.inputScript)) return false;
+        } else if (a == "--events") {
+            if (!value(out.eventsFile)) return false;
+        } else if (a == "--screenshot") {
+            if (!value(out.screenshot)) return false;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ToInt(v, 0, 100000000, n)) {
+                error = "--frames needs a whole number >= 0, got '" + v + "'";
+                return false;
+            }
+            out.frames = static_cast<int>(n);
+        } else if (a == "--frame-time") {
+            if (!value(v)) return false;
+            float f = 0;
+            if (!ToFloat(v, f)) {
+                error = "--frame-time needs seconds in (0, 10], got '" + v + "'";
+                return false;
+            }
+            out.frameTime = f;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ToInt(v, 0, 4294967295LL, n)) {
+                error = "--seed needs a whole number >= 0, got '" + v + "'";
+                return false;
+            }
+            out.seed = static_cast<unsigned>(n);
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            std::size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ToInt(v.substr(0, x), 16, 16384, w) || !ToInt(v.substr(x + 1), 16, 16384, h)) {
+                error = "--size needs WxH in pixels, got '" + v + "'";
+                return false;
+            }
+            out.width = static_cast<int>(w);
+            out.height = static_cast<int>(h);
+        } else if (a == "--screenshot-every") {
+            if (!value(v)) return false;
+            if (!ToInt(v, 1, 100000000, n)) {
+                error = "--screenshot-every needs N >= 1, got '" + v + "'";
+                return false;
+            }
+            out.screenshotEvery = static_cast<int>(n);
+            if (!value(out.screenshotDir)) return false;
+        } else {
+            error = "unknown flag '" + a + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace platform
