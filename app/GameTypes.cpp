@@ -1,5 +1,9 @@
 #include "app/GameTypes.h"
 
+#include "game/GameLayerTypes.h"
 #include "platform/EngineTypes.h"
 
-void RegisterAllGameTypes() { platform::RegisterEngineTypes(); }
+void RegisterAllGameTypes() {
+    platform::RegisterEngineTypes();
+    RegisterGameLayerTypes();
+}

@@ -117,23 +117,31 @@ void Lifecycle::RefreshActivity(SceneObject& object) {
     }
 }
 
-void Lifecycle::TearDown(SceneObject& o) {
-    auto comps = SnapshotComponents(o);
-    for (auto& c : comps)
-        if (c) Disable(*c, true);
-    std::vector<Ref<SceneObject>> kids;
-    for (auto& child : o.children()) kids.emplace_back(child.get());
-    for (auto& k : kids)
-        if (k) TearDown(*k);
-    for (auto& c : comps) {
-        if (!c || c->_destroyed) continue;
-        if (c->_awake) c->OnDestroy();
-        StopHostWork(*c);
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-            if (Engine* e = Engine::current()) e->CancelInvokes(*b);
-            if (Scene* s = o.scene()) s->UnregisterBehaviour(*b);
+void Lifecycle::TearDown(SceneObject& root) {
+    // Everything of the subtree is disabled first, then destroyed, parents before children.
+    std::vector<Ref<SceneObject>> subtree;
+    root.Visit(true, [&](const SceneObject& o) {
+        subtree.emplace_back(const_cast<SceneObject*>(&o));
+        return true;
+    });
+    std::vector<std::vector<Ref<Component>>> comps;
+    comps.reserve(subtree.size());
+    for (auto& o : subtree) comps.push_back(SnapshotComponents(*o));
+    for (auto& list : comps)
+        for (auto& c : list)
+            if (c) Disable(*c, true);
+    for (std::size_t i = 0; i < subtree.size(); ++i) {
+        for (auto& c : comps[i]) {
+            if (!c || c->_destroyed) continue;
+            if (c->_awake) c->OnDestroy();
+            if (!c) continue;
+            StopHostWork(*c);
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                if (Engine* e = Engine::current()) e->CancelInvokes(*b);
+                if (subtree[i] && subtree[i]->scene()) subtree[i]->scene()->UnregisterBehaviour(*b);
+            }
+            c->_destroyed = true;
         }
-        c->_destroyed = true;
     }
 }
 

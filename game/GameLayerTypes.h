@@ -1,0 +1,3 @@
+#pragma once
+// Registers the game layer's serializable types.
+void RegisterGameLayerTypes();

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Behaviour.h"
+#include "platform/core/Guid.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "tests/support/EngineTest.h"
+
+using namespace platform;
+
+namespace {
+class FrameLoopTest : public sgtest::EngineTest {};
+
+struct StepCounter : Behaviour {
+    void FixedUpdate() override {
+        ++fixed;
+        fixedDelta = Time::deltaTime();
+    }
+    void Update() override { lastDelta = Time::deltaTime(); }
+    int fixed = 0;
+    float fixedDelta = 0;
+    float lastDelta = 0;
+};
+}  // namespace
+
+TEST_F(FrameLoopTest, PhysicsStepsFollowTheAccumulatedTime) {
+    auto& c = scene().CreateObject("c").AddComponent<StepCounter>();
+    struct Row {
+        float frame;
+        int frames;
+        int expectedSteps;
+    };
+    for (Row row : {Row{0.02f, 10, 10}, Row{0.05f, 4, 10}, Row{1.0f / 60.0f, 6, 5}, Row{0.01f, 10, 5}}) {
+        c.fixed = 0;
+        Frames(row.frames, row.frame);
+        EXPECT_EQ(c.fixed, row.expectedSteps) << "frame time " << row.frame;
+    }
+    EXPECT_FLOAT_EQ(c.fixedDelta, 0.02f);
+}
+
+TEST_F(FrameLoopTest, DeltaTimeIsClampedThenScaled) {
+    auto& c = scene().CreateObject("c").AddComponent<StepCounter>();
+    Frame(1.0f);
+    EXPECT_FLOAT_EQ(c.lastDelta, 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 3.0f);
+    Time::timeScale(0.5f);
+    Frame(0.1f);
+    EXPECT_FLOAT_EQ(c.lastDelta, 0.05f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 0.1f);
+    Time::timeScale(0.0f);
+    int before = c.fixed;
+    Frame(0.1f);
+    EXPECT_EQ(c.fixed, before);  // frozen time: no physics steps
+    EXPECT_EQ(Time::frameCount(), 3);
+}
+
+TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
+    Random::InitState(42);
+    std::vector<int> first;
+    for (int i = 0; i < 50; ++i) first.push_back(Random::Range(0, 10));
+    Random::InitState(42);
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(0, 10), first[static_cast<std::size_t>(i)]);
+    bool sawZero = false, sawNine = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::Range(0, 10);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 10);
+        sawZero |= v == 0;
+        sawNine |= v == 9;
+        float f = Random::Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawZero && sawNine);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+TEST(GuidTest, NewGuidsAreDistinctVersionFourAndFormatted) {
+    Random::InitState(7);
+    Guid a = Guid::NewGuid(), b = Guid::NewGuid();
+    EXPECT_NE(a, b);
+    std::string s = a.ToString();
+    ASSERT_EQ(s.size(), 36u);
+    EXPECT_EQ(s[14], '4');
+    EXPECT_TRUE(s[19] == '8' || s[19] == '9' || s[19] == 'a' || s[19] == 'b');
+    Random::InitState(7);
+    EXPECT_EQ(Guid::NewGuid(), a);
+}
