@@ -178,15 +178,30 @@ SceneObject* ResolveLocal(const Json& v, LoadContext& ctx) {
     return it->second;
 }
 
+namespace {
+// A nested load reports into the outer file's one error instead of logging its own line.
+template <class F>
+auto Quietly(F&& load, std::string& innerError) {
+    Log::Sink previous = Log::SetSink([&](LogLevel level, std::string_view message) {
+        if (level == LogLevel::Error && innerError.empty()) innerError = std::string(message);
+    });
+    auto result = load();
+    Log::SetSink(std::move(previous));
+    return result;
+}
+}  // namespace
+
 Ref<SceneObject> LoadTemplateRef(const std::string& path, LoadContext& ctx) {
-    Ref<SceneObject> root = Resources::LoadTemplate(path);
-    if (!root) ctx.Fail("template '" + path + "' could not be loaded");
+    std::string inner;
+    Ref<SceneObject> root = Quietly([&] { return Resources::LoadTemplate(path); }, inner);
+    if (!root) ctx.Fail("template '" + path + "' could not be loaded (" + inner + ")");
     return root;
 }
 
 Ref<Object> LoadAssetRef(const std::string& path, std::type_index type, LoadContext& ctx) {
-    Ref<Object> asset = Resources::LoadAsset(path, type);
-    if (!asset) ctx.Fail("asset '" + path + "' could not be loaded");
+    std::string inner;
+    Ref<Object> asset = Quietly([&] { return Resources::LoadAsset(path, type); }, inner);
+    if (!asset) ctx.Fail("asset '" + path + "' could not be loaded (" + inner + ")");
     return asset;
 }
 
