@@ -1,0 +1,26 @@
+#pragma once
+// Vector geometry helpers. Degenerate inputs (a line parallel to the plane, a zero axis, a point
+// on the plane's normal line through its point) give non-finite results; callers avoid them.
+
+#include "kit/math/MPlane.h"
+#include "platform/core/MathTypes.h"
+
+namespace Corvix::Scripts::Utils {
+
+class MathUtil {
+public:
+    MathUtil() = delete;
+
+    // Where the line through `position` along `direction` meets `plane`; the point may lie
+    // behind `position`.
+    static platform::Vector3 CalcIntersectOnPlane(platform::Vector3 position, platform::Vector3 direction,
+                                                  const Math::MPlane& plane);
+    // The projection of `vector` on the line of `axis` (any length, not zero).
+    static platform::Vector3 CalcOrthographicProjectionVector(platform::Vector3 vector,
+                                                              platform::Vector3 axis);
+    // From `point` to its perpendicular foot on `plane`.
+    static platform::Vector3 CalcOrthogonalToPlaneVector(platform::Vector3 point, const Math::MPlane& plane);
+    static float CalcTriangle2DArea(platform::Vector2 v1, platform::Vector2 v2, platform::Vector2 v3);
+};
+
+}  // namespace Corvix::Scripts::Utils
