@@ -37,7 +37,11 @@ struct StoreState {
 StoreState& S() {
     static StoreState* state = [] {
         auto* s = new StoreState();
-        Engine::AddResetHook([] { Resources::UnloadAll(); });
+        // Each engine starts from the shipped resource folder with nothing cached.
+        Engine::AddResetHook([] {
+            Resources::UnloadAll();
+            S().root = SG_DEFAULT_RESOURCES;
+        });
         return s;
     }();
     return *state;
