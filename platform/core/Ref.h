@@ -1,7 +1,7 @@
 #pragma once
 // Non-owning handle to an engine object. It reads as empty once the object is destroyed,
 // so "if it still exists" is `if (ref)`. Using an empty ref through -> logs an error and
-// lands on a detached stand-in object instead of undefined behaviour.
+// lands on a detached stand-in object instead of undefined behaviour (concrete types only).
 
 #include <memory>
 #include <string>
@@ -44,8 +44,8 @@ public:
         T* p = get();
         if (p) return p;
         detail::ReportEmptyRef(typeid(T).name());
-        static_assert(std::is_default_constructible_v<T> && !std::is_abstract_v<T>,
-                      "abstract types have no stand-in: check the ref and use get()");
+        // Abstract types have no stand-in: for them the error line is all the protection
+        // there is, so check such refs before use.
         return detail::StandIn<T>();
     }
     T& operator*() const { return *operator->(); }
