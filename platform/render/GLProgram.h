@@ -1,0 +1,31 @@
+#pragma once
+// Internal to the render module: a linked GL program with the locations the draw code sets.
+
+#include <string>
+#include <vector>
+
+#include "platform/render/GL.h"
+#include "platform/render/Shader.h"
+
+namespace platform::detail {
+
+struct GLProgram {
+    GLuint program = 0;
+    unsigned generation = 0;
+    GLint objectToWorld = -1, matrixVP = -1, normalMatrix = -1, lightDir = -1, lightColor = -1, ambient = -1,
+          cameraPos = -1, time = -1, flatColor = -1;
+    struct Uniform {
+        int id = 0;  // the property (for "_X_ST": the texture X)
+        GLint location = -1;
+        GLenum type = 0;
+        int unit = -1;  // samplers
+        bool isTextureST = false;
+    };
+    std::vector<Uniform> uniforms;
+
+    ~GLProgram();
+    // Compiles and links both stages of `shader`; false with `error` set.
+    bool Build(const std::string& shaderName, const std::string& source, std::string& error);
+};
+
+}  // namespace platform::detail

@@ -1,0 +1,76 @@
+#pragma once
+// Triangle geometry: positions with optional normals, uvs and colours, and indices. Built-in
+// shapes come from Mesh::Builtin; procedural meshes set the arrays and upload on next draw.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
+
+namespace detail {
+struct GLMesh;
+}
+
+class Mesh final : public Object {
+public:
+    Mesh();
+    ~Mesh() override;
+
+    // The shared built-in mesh of that shape (made on first use, one per engine): a cube of side
+    // 1, a sphere of diameter 1, a capsule 2 high and 1 wide, a cylinder 2 high, a 10 x 10 plane
+    // facing +y, a 1 x 1 quad facing -z. All centred on the origin.
+    static Ref<Mesh> Builtin(PrimitiveType type);
+    // Fills `mesh` with the geometry of `type` (for callers that want their own copy).
+    static void Build(PrimitiveType type, Mesh& mesh);
+
+    const std::vector<Vector3>& vertices() const { return _vertices; }
+    void vertices(std::vector<Vector3> v);
+    const std::vector<Vector3>& normals() const { return _normals; }
+    void normals(std::vector<Vector3> n);
+    const std::vector<Vector2>& uv() const { return _uv; }
+    void uv(std::vector<Vector2> uv);
+    const std::vector<Color>& colors() const { return _colors; }
+    void colors(std::vector<Color> c);
+    // Three indices per triangle, clockwise as seen from the front.
+    const std::vector<std::uint32_t>& triangles() const { return _triangles; }
+    void triangles(std::vector<std::uint32_t> t);
+    int vertexCount() const { return static_cast<int>(_vertices.size()); }
+
+    void Clear();
+    void RecalculateNormals();
+    void RecalculateBounds();
+    Bounds bounds() const { return _bounds; }
+
+    // Internal: uploads when changed; returns false without a context or for an empty mesh.
+    bool BindForDraw(int& indexCount);
+    // Internal, for per-frame geometry (lines, particles): replaces the arrays in place without
+    // reallocating when the sizes stay the same.
+    std::vector<Vector3>& EditVertices() { return MarkDirty(_vertices); }
+    std::vector<Color>& EditColors() { return MarkDirty(_colors); }
+    std::vector<Vector2>& EditUv() { return MarkDirty(_uv); }
+    std::vector<std::uint32_t>& EditTriangles() { return MarkDirty(_triangles); }
+
+private:
+    template <class V>
+    V& MarkDirty(V& v) {
+        _dirty = true;
+        return v;
+    }
+    std::vector<Vector3> _vertices;
+    std::vector<Vector3> _normals;
+    std::vector<Vector2> _uv;
+    std::vector<Color> _colors;
+    std::vector<std::uint32_t> _triangles;
+    Bounds _bounds;
+    bool _dirty = true;
+    std::unique_ptr<detail::GLMesh> _gl;
+    std::vector<float> _interleaved;
+};
+
+}  // namespace platform

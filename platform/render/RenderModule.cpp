@@ -1,0 +1,314 @@
+#include "platform/render/RenderModule.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GL.h"
+#include "platform/render/GLProgram.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture2D.h"
+
+// Components register themselves while enabled instead of the module walking the scene each
+// frame: the walk would touch every object of the scene, most of which draw nothing.
+
+namespace platform {
+namespace {
+
+Texture2D* DefaultTexture(const std::string& kind) {
+    // Never freed: they must outlive any static that might still draw during shutdown.
+    static Texture2D* white = nullptr;
+    static Texture2D* black = nullptr;
+    static Texture2D* gray = nullptr;
+    static Texture2D* bump = nullptr;
+    auto make = [](Texture2D*& slot, Color c) {
+        if (!slot) {
+            slot = new Texture2D(1, 1, TextureFormat::RGBA32, false);
+            slot->SetPixel(0, 0, c);
+            slot->Apply();
+        }
+        return slot;
+    };
+    if (kind == "black")
+        return make(black, Color(0, 0, 0, 0));
+    if (kind == "gray")
+        return make(gray, Color(0.5f, 0.5f, 0.5f, 0.5f));
+    if (kind == "bump")
+        return make(bump, Color(0.5f, 0.5f, 1, 1));
+    return make(white, Color::white());
+}
+
+void ApplyState(const ShaderState& s) {
+    switch (s.blend) {
+        case BlendMode::Off:
+            glDisable(GL_BLEND);
+            break;
+        case BlendMode::Alpha:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Additive:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+    }
+    if (s.cull == CullMode::Off) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(s.cull == CullMode::Back ? GL_BACK : GL_FRONT);
+    }
+    glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+    if (s.zTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void SetMaterialUniforms(detail::GLProgram& prog, const Shader& shader, const Material& mat) {
+    for (const auto& u : prog.uniforms) {
+        const Material::Value* v = mat.Find(u.id);
+        const ShaderProperty* p = shader.FindProperty(u.id);
+        if (u.isTextureST) {
+            Vector4 st = v ? v->st : Vector4(1, 1, 0, 0);
+            glUniform4f(u.location, st.x, st.y, st.z, st.w);
+            continue;
+        }
+        if (u.unit >= 0) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(u.unit));
+            GLuint name = 0;
+            if (v && v->texture)
+                name = v->texture->BindableName();
+            if (!name)
+                name = DefaultTexture(p ? p->defaultTexture : "white")->BindableName();
+            glBindTexture(GL_TEXTURE_2D, name);
+            continue;
+        }
+        Vector4 value = v ? v->v : (p ? p->defaultValue : Vector4(1, 1, 1, 1));
+        switch (u.type) {
+            case GL_FLOAT:
+                glUniform1f(u.location, value.x);
+                break;
+            case GL_FLOAT_VEC2:
+                glUniform2f(u.location, value.x, value.y);
+                break;
+            case GL_FLOAT_VEC3:
+                glUniform3f(u.location, value.x, value.y, value.z);
+                break;
+            case GL_FLOAT_VEC4:
+                glUniform4f(u.location, value.x, value.y, value.z, value.w);
+                break;
+            case GL_INT:
+            case GL_BOOL:
+                glUniform1i(u.location, static_cast<int>(value.x));
+                break;
+            default:
+                break;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void NormalMatrix(const Matrix4x4& model, float out[9]) {
+    Matrix4x4 inv = model.inverse();
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            out[c * 3 + r] = inv.m[r][c];
+}
+
+}  // namespace
+
+RenderModule::RenderModule(Scene& scene) : _scene(scene) {
+    _cameras.reserve(8);
+    _renderers.reserve(256);
+    _items.reserve(256);
+}
+
+RenderModule::~RenderModule() = default;
+
+RenderModule* RenderModule::Of(const Component& component) {
+    Scene* scene = component.sceneObject().scene();
+    if (!scene || !scene->isLive())
+        return nullptr;
+    return scene->GetOrCreateModule<RenderModule>();
+}
+
+void RenderModule::Add(Camera& c) {
+    _cameras.push_back(&c);
+}
+void RenderModule::Remove(Camera& c) {
+    _cameras.erase(std::remove(_cameras.begin(), _cameras.end(), &c), _cameras.end());
+}
+void RenderModule::Add(Renderer& r) {
+    _renderers.push_back(&r);
+}
+void RenderModule::Remove(Renderer& r) {
+    _renderers.erase(std::remove(_renderers.begin(), _renderers.end(), &r), _renderers.end());
+}
+void RenderModule::Add(Light& l) {
+    _lights.push_back(&l);
+}
+void RenderModule::Remove(Light& l) {
+    _lights.erase(std::remove(_lights.begin(), _lights.end(), &l), _lights.end());
+}
+
+Light* RenderModule::sun() const {
+    for (Light* l : _lights)
+        if (l->isActiveAndEnabled() && l->type() == LightType::Directional)
+            return l;
+    return nullptr;
+}
+
+void RenderModule::Render() {
+    if (!RenderDevice::Begin())
+        return;
+    _cameraOrder.clear();
+    for (Camera* c : _cameras)
+        if (c->isActiveAndEnabled())
+            _cameraOrder.push_back(c);
+    std::stable_sort(_cameraOrder.begin(), _cameraOrder.end(), [](const Camera* a, const Camera* b) {
+        bool at = static_cast<bool>(a->targetTexture()), bt = static_cast<bool>(b->targetTexture());
+        if (at != bt)
+            return at;
+        return a->depth() < b->depth();
+    });
+    for (Camera* c : _cameraOrder)
+        RenderCamera(*c);
+    ++_framesRendered;
+}
+
+bool RenderModule::RenderCamera(Camera& camera) {
+    if (!RenderDevice::Begin())
+        return false;
+    Ref<RenderTexture> target = camera.targetTexture();
+    int tw = 0, th = 0;
+    if (target) {
+        if (!target->BindFramebuffer())
+            return false;
+        tw = target->width();
+        th = target->height();
+    } else {
+        if (!RenderDevice::BindScreenTarget())
+            return false;
+        tw = RenderDevice::screenTargetWidth();
+        th = RenderDevice::screenTargetHeight();
+    }
+    const bool depthOnly = target && target->isDepthFormat();
+    Rect r = camera.rect();
+    GLint vx = static_cast<GLint>(r.x * tw), vy = static_cast<GLint>(r.y * th);
+    GLsizei vw = std::max(1, static_cast<int>(r.width * tw + 0.5f)),
+            vh = std::max(1, static_cast<int>(r.height * th + 0.5f));
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glFrontFace(GL_CW);  // the engine's triangles are clockwise seen from the front
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    switch (camera.clearFlags()) {
+        case CameraClearFlags::SolidColor: {
+            Color bg = camera.backgroundColor();
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(depthOnly ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+
+    const Matrix4x4 vp = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    const Vector3 camPos = camera.transform().position();
+    const Vector3 camFwd = camera.transform().forward();
+    Vector3 lightDir(0, 1, 0);
+    Color lightColor(0, 0, 0, 1);
+    if (Light* s = sun()) {
+        lightDir = -s->transform().forward();
+        Color c = s->color();
+        lightColor = Color(c.r * s->intensity(), c.g * s->intensity(), c.b * s->intensity(), 1);
+    }
+    const Color ambient(0.38f, 0.40f, 0.46f, 1);
+    const float t = Time::time();
+
+    _items.clear();
+    const int mask = camera.cullingMask();
+    for (std::size_t i = 0; i < _renderers.size(); ++i) {
+        Renderer* rd = _renderers[i];
+        if (!rd->isVisible())
+            continue;
+        int layer = rd->sceneObject().layer();
+        if (((static_cast<unsigned>(mask) >> layer) & 1u) == 0)
+            continue;
+        Vector3 c = rd->bounds().center;
+        float dist = Vector3::Dot(c - camPos, camFwd);
+        _items.push_back({rd, rd->sharedMaterial()->renderQueue(), dist, static_cast<int>(i)});
+    }
+    std::sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.queue != b.queue)
+            return a.queue < b.queue;
+        if (a.renderer->sortingOrder() != b.renderer->sortingOrder())
+            return a.renderer->sortingOrder() < b.renderer->sortingOrder();
+        if (a.distance != b.distance)
+            return a.queue > RenderQueue::GeometryLast ? a.distance > b.distance : a.distance < b.distance;
+        return a.order < b.order;
+    });
+
+    Ref<Shader> flat;
+    if (camera.usesReplacement())
+        flat = Shader::Find("Hidden/FlatColor");
+    for (const DrawItem& item : _items) {
+        Matrix4x4 model;
+        Mesh* mesh = item.renderer->PrepareDraw(camera, model);
+        if (!mesh)
+            continue;
+        Material& mat = *item.renderer->sharedMaterial();
+        Shader* shader = flat ? flat.get() : mat.shader().get();
+        if (!shader)
+            continue;
+        detail::GLProgram* prog = shader->program();
+        if (!prog)
+            continue;
+        int indexCount = 0;
+        if (!mesh->BindForDraw(indexCount))
+            continue;
+        ApplyState(shader->state());
+        glUseProgram(prog->program);
+        glUniformMatrix4fv(prog->objectToWorld, 1, GL_FALSE, model.data());
+        glUniformMatrix4fv(prog->matrixVP, 1, GL_FALSE, vp.data());
+        if (prog->normalMatrix >= 0) {
+            float nm[9];
+            NormalMatrix(model, nm);
+            glUniformMatrix3fv(prog->normalMatrix, 1, GL_FALSE, nm);
+        }
+        glUniform3f(prog->lightDir, lightDir.x, lightDir.y, lightDir.z);
+        glUniform4f(prog->lightColor, lightColor.r, lightColor.g, lightColor.b, lightColor.a);
+        glUniform4f(prog->ambient, ambient.r, ambient.g, ambient.b, ambient.a);
+        glUniform3f(prog->cameraPos, camPos.x, camPos.y, camPos.z);
+        glUniform4f(prog->time, t / 20, t, t * 2, t * 3);
+        if (flat) {
+            Color fc = camera.replacementColor();
+            glUniform4f(prog->flatColor, fc.r, fc.g, fc.b, fc.a);
+        } else {
+            SetMaterialUniforms(*prog, *shader, mat);
+        }
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,352 @@
+#include "platform/render/Shader.h"
+
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/assets/Resources.h"
+#include "platform/core/Log.h"
+#include "platform/render/GLProgram.h"
+#include "platform/render/RenderDevice.h"
+
+// Render state and property defaults sit in #pragma lines of the GLSL file itself rather than in a
+// separate description file, so one file is the whole shader and cannot drift from its source.
+
+namespace platform {
+namespace {
+
+struct PropertyIds {
+    std::unordered_map<std::string, int> byName;
+    std::vector<std::string> names{""};
+};
+PropertyIds& Ids() {
+    static auto* ids = new PropertyIds();
+    return *ids;
+}
+
+const char* kCommonPrelude =
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2D;\n"
+    "uniform mat4 sg_ObjectToWorld;\n"
+    "uniform mat4 sg_MatrixVP;\n"
+    "uniform mat3 sg_NormalMatrix;\n"
+    "uniform vec3 sg_LightDir;\n"
+    "uniform vec4 sg_LightColor;\n"
+    "uniform vec4 sg_Ambient;\n"
+    "uniform vec3 sg_CameraPos;\n"
+    "uniform vec4 sg_Time;\n";
+const char* kVertexPrelude =
+    "layout(location = 0) in vec3 a_Position;\n"
+    "layout(location = 1) in vec3 a_Normal;\n"
+    "layout(location = 2) in vec2 a_UV;\n"
+    "layout(location = 3) in vec4 a_Color;\n";
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    std::string w;
+    while (in >> w)
+        out.push_back(w);
+    return out;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end && *end == '\0' && !s.empty();
+}
+
+// Pragma lines become blank lines, so compiler messages keep the file's line numbers.
+std::string StripPragmas(const std::string& source) {
+    std::string out;
+    std::istringstream in(source);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first != std::string::npos && line.compare(first, 7, "#pragma") == 0)
+            line.clear();
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+GLuint CompileStage(GLenum stage, const std::string& text, std::string& error) {
+    GLuint s = glCreateShader(stage);
+    const char* src = text.c_str();
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetShaderInfoLog(s, sizeof(log) - 1, nullptr, log);
+        error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + " stage: " + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+int Shader::PropertyToID(const std::string& name) {
+    PropertyIds& ids = Ids();
+    auto it = ids.byName.find(name);
+    if (it != ids.byName.end())
+        return it->second;
+    int id = static_cast<int>(ids.names.size());
+    ids.names.push_back(name);
+    ids.byName.emplace(name, id);
+    return id;
+}
+
+const std::string& Shader::IdToName(int id) {
+    PropertyIds& ids = Ids();
+    if (id <= 0 || id >= static_cast<int>(ids.names.size()))
+        return ids.names[0];
+    return ids.names[static_cast<std::size_t>(id)];
+}
+
+Shader::Shader() = default;
+Shader::~Shader() = default;
+
+void RegisterRenderLoaders();
+
+Ref<Shader> Shader::Find(const std::string& name) {
+    static const bool loaders = (RegisterRenderLoaders(), true);
+    (void)loaders;
+    if (name.empty()) {
+        Log::Error("[Render] Shader::Find: empty shader name");
+        return {};
+    }
+    return Resources::Load<Shader>("Shaders/" + name);
+}
+
+const ShaderProperty* Shader::FindProperty(int id) const {
+    for (auto& p : _properties)
+        if (p.id == id)
+            return &p;
+    return nullptr;
+}
+
+bool Shader::Parse(const std::string& shaderName, const std::string& source, std::string& error) {
+    _source = source;
+    _properties.clear();
+    _state = ShaderState{};
+    if (source.find("VERTEX") == std::string::npos || source.find("FRAGMENT") == std::string::npos) {
+        error = "needs both an #ifdef VERTEX and an #ifdef FRAGMENT section";
+        return false;
+    }
+    std::istringstream in(source);
+    std::string line;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::vector<std::string> w = Words(line);
+        if (w.size() < 2 || w[0] != "#pragma")
+            continue;
+        const std::string& key = w[1];
+        auto onOff = [&](bool& out) {
+            if (w.size() != 3 || (w[2] != "on" && w[2] != "off"))
+                return fail("#pragma " + key + " takes on or off");
+            out = w[2] == "on";
+            return true;
+        };
+        if (key == "queue") {
+            if (w.size() != 3)
+                return fail("#pragma queue takes one value");
+            static const std::unordered_map<std::string, int> named{{"Background", RenderQueue::Background},
+                                                                    {"Geometry", RenderQueue::Geometry},
+                                                                    {"AlphaTest", RenderQueue::AlphaTest},
+                                                                    {"Transparent", RenderQueue::Transparent},
+                                                                    {"Overlay", RenderQueue::Overlay}};
+            float f = 0;
+            if (auto it = named.find(w[2]); it != named.end()) {
+                _state.queue = it->second;
+            } else if (ParseFloat(w[2], f)) {
+                _state.queue = static_cast<int>(f);
+            } else {
+                return fail("unknown queue '" + w[2] + "'");
+            }
+        } else if (key == "blend") {
+            if (w.size() != 3)
+                return fail("#pragma blend takes off, alpha or add");
+            if (w[2] == "off") {
+                _state.blend = BlendMode::Off;
+            } else if (w[2] == "alpha") {
+                _state.blend = BlendMode::Alpha;
+            } else if (w[2] == "add") {
+                _state.blend = BlendMode::Additive;
+            } else {
+                return fail("unknown blend '" + w[2] + "'");
+            }
+        } else if (key == "cull") {
+            if (w.size() != 3)
+                return fail("#pragma cull takes back, front or off");
+            if (w[2] == "back") {
+                _state.cull = CullMode::Back;
+            } else if (w[2] == "front") {
+                _state.cull = CullMode::Front;
+            } else if (w[2] == "off") {
+                _state.cull = CullMode::Off;
+            } else {
+                return fail("unknown cull '" + w[2] + "'");
+            }
+        } else if (key == "zwrite") {
+            if (!onOff(_state.zWrite))
+                return false;
+        } else if (key == "ztest") {
+            if (!onOff(_state.zTest))
+                return false;
+        } else if (key == "property") {
+            if (w.size() < 4)
+                return fail("#pragma property NAME TYPE DEFAULT...");
+            ShaderProperty p;
+            p.name = w[2];
+            p.id = PropertyToID(p.name);
+            const std::string& type = w[3];
+            std::size_t need = 0;
+            if (type == "color") {
+                p.type = ShaderPropertyType::Color;
+                need = 4;
+            } else if (type == "vector") {
+                p.type = ShaderPropertyType::Vector;
+                need = 4;
+            } else if (type == "float") {
+                p.type = ShaderPropertyType::Float;
+                need = 1;
+            } else if (type == "texture") {
+                p.type = ShaderPropertyType::Texture;
+                p.defaultTexture = w.size() > 4 ? w[4] : "white";
+                if (p.defaultTexture != "white" && p.defaultTexture != "black" &&
+                    p.defaultTexture != "gray" && p.defaultTexture != "bump")
+                    return fail("unknown default texture '" + p.defaultTexture + "'");
+            } else {
+                return fail("unknown property type '" + type + "'");
+            }
+            if (need) {
+                if (w.size() != 4 + need)
+                    return fail("property " + p.name + " needs " + std::to_string(need) +
+                                " default value(s)");
+                float* dst = &p.defaultValue.x;
+                for (std::size_t i = 0; i < need; ++i)
+                    if (!ParseFloat(w[4 + i], dst[i]))
+                        return fail("property " + p.name + ": '" + w[4 + i] + "' is not a number");
+            }
+            _properties.push_back(std::move(p));
+        } else {
+            return fail("unknown #pragma '" + key + "'");
+        }
+    }
+    name(shaderName);
+    return true;
+}
+
+detail::GLProgram* Shader::program() {
+    unsigned gen = RenderDevice::generation();
+    if (_program && _generation == gen)
+        return _program.get();
+    if (_failed && _generation == gen)
+        return nullptr;
+    _program.reset();
+    _generation = gen;
+    _failed = false;
+    auto p = std::make_unique<detail::GLProgram>();
+    std::string error;
+    if (!p->Build(name(), _source, error)) {
+        Log::Error(Str("[Render] shader '", name(), "' does not compile: ", error));
+        _failed = true;
+        return nullptr;
+    }
+    _program = std::move(p);
+    return _program.get();
+}
+
+namespace detail {
+
+GLProgram::~GLProgram() {
+    if (program && generation == RenderDevice::generation() && RenderDevice::Begin())
+        glDeleteProgram(program);
+}
+
+bool GLProgram::Build(const std::string& shaderName, const std::string& source, std::string& error) {
+    (void)shaderName;
+    std::string body = StripPragmas(source);
+    std::string vs = std::string("#version 300 es\n#define VERTEX 1\n") + kCommonPrelude + kVertexPrelude +
+                     "#line 1\n" + body;
+    std::string fs =
+        std::string("#version 300 es\n#define FRAGMENT 1\n") + kCommonPrelude + "#line 1\n" + body;
+    GLuint v = CompileStage(GL_VERTEX_SHADER, vs, error);
+    if (!v)
+        return false;
+    GLuint f = CompileStage(GL_FRAGMENT_SHADER, fs, error);
+    if (!f) {
+        glDeleteShader(v);
+        return false;
+    }
+    program = glCreateProgram();
+    generation = RenderDevice::generation();
+    glAttachShader(program, v);
+    glAttachShader(program, f);
+    glLinkProgram(program);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {0};
+        glGetProgramInfoLog(program, sizeof(log) - 1, nullptr, log);
+        error = std::string("link: ") + log;
+        glDeleteProgram(program);
+        program = 0;
+        return false;
+    }
+    objectToWorld = glGetUniformLocation(program, "sg_ObjectToWorld");
+    matrixVP = glGetUniformLocation(program, "sg_MatrixVP");
+    normalMatrix = glGetUniformLocation(program, "sg_NormalMatrix");
+    lightDir = glGetUniformLocation(program, "sg_LightDir");
+    lightColor = glGetUniformLocation(program, "sg_LightColor");
+    ambient = glGetUniformLocation(program, "sg_Ambient");
+    cameraPos = glGetUniformLocation(program, "sg_CameraPos");
+    time = glGetUniformLocation(program, "sg_Time");
+    flatColor = glGetUniformLocation(program, "sg_FlatColor");
+
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    glUseProgram(program);
+    int nextUnit = 0;
+    for (GLint i = 0; i < count; ++i) {
+        char nameBuf[256] = {0};
+        GLsizei len = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program, static_cast<GLuint>(i), sizeof(nameBuf) - 1, &len, &size, &type, nameBuf);
+        std::string uname(nameBuf, static_cast<std::size_t>(len));
+        if (uname.compare(0, 3, "sg_") == 0)
+            continue;
+        Uniform u;
+        u.location = glGetUniformLocation(program, uname.c_str());
+        u.type = type;
+        if (uname.size() > 3 && uname.compare(uname.size() - 3, 3, "_ST") == 0) {
+            u.isTextureST = true;
+            u.id = Shader::PropertyToID(uname.substr(0, uname.size() - 3));
+        } else {
+            u.id = Shader::PropertyToID(uname);
+        }
+        if (type == GL_SAMPLER_2D || type == GL_SAMPLER_2D_SHADOW) {
+            u.unit = nextUnit++;
+            glUniform1i(u.location, u.unit);
+        }
+        uniforms.push_back(u);
+    }
+    glUseProgram(0);
+    return true;
+}
+
+}  // namespace detail
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+// A GLSL ES 3.00 program looked up by name: "App/GateWall" is resources/Shaders/App/GateWall.glsl.
+// The file holds both stages (#ifdef VERTEX / #ifdef FRAGMENT) and #pragma lines that declare the
+// render state and the properties with their defaults. Compiled on first draw.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+
+enum class ShaderPropertyType { Color, Vector, Float, Texture };
+enum class BlendMode { Off, Alpha, Additive };
+enum class CullMode { Off, Back, Front };
+
+namespace RenderQueue {
+inline constexpr int Background = 1000;
+inline constexpr int Geometry = 2000;
+inline constexpr int AlphaTest = 2450;
+// Queues above this are drawn back to front.
+inline constexpr int GeometryLast = 2500;
+inline constexpr int Transparent = 3000;
+inline constexpr int Overlay = 4000;
+}  // namespace RenderQueue
+
+struct ShaderProperty {
+    int id = 0;
+    std::string name;
+    ShaderPropertyType type = ShaderPropertyType::Float;
+    Vector4 defaultValue;        // colours and vectors; x for floats
+    std::string defaultTexture;  // "white", "black", "gray" or "bump"
+};
+
+struct ShaderState {
+    int queue = RenderQueue::Geometry;
+    BlendMode blend = BlendMode::Off;
+    CullMode cull = CullMode::Back;
+    bool zWrite = true;
+    bool zTest = true;
+};
+
+namespace detail {
+struct GLProgram;
+}
+
+class Shader final : public Object {
+public:
+    Shader();
+    ~Shader() override;
+
+    // The shader of that name, loaded once from resources/Shaders; empty (error logged) when it is
+    // missing or malformed.
+    static Ref<Shader> Find(const std::string& name);
+    // A stable id for a property name, the same for every shader and material of the process.
+    static int PropertyToID(const std::string& name);
+    static const std::string& IdToName(int id);
+
+    // Parses `source` (the .glsl file text); false with `error` set when it is malformed.
+    bool Parse(const std::string& shaderName, const std::string& source, std::string& error);
+
+    const std::vector<ShaderProperty>& properties() const { return _properties; }
+    const ShaderProperty* FindProperty(int id) const;
+    bool HasProperty(int id) const { return FindProperty(id) != nullptr; }
+    const ShaderState& state() const { return _state; }
+    int renderQueue() const { return _state.queue; }
+    const std::string& source() const { return _source; }
+
+    // Internal: the compiled program for the current GL context (null when it failed).
+    detail::GLProgram* program();
+
+private:
+    std::string _source;
+    std::vector<ShaderProperty> _properties;
+    ShaderState _state;
+    std::unique_ptr<detail::GLProgram> _program;
+    bool _failed = false;
+    unsigned _generation = 0;
+};
+
+}  // namespace platform
