@@ -177,6 +177,10 @@ void RoutineScheduler::Tick() {
 }
 
 void RoutineScheduler::DrainReadyWaiters() {
+    // A waiter resumed here may stop or start routines, which drains again; that inner drain
+    // would swap out the list this loop is walking. The loop below picks up what they woke.
+    if (_draining) return;
+    _draining = true;
     while (!_readyWaiters.empty()) {
         _drainScratch.clear();
         _drainScratch.swap(_readyWaiters);
@@ -188,6 +192,7 @@ void RoutineScheduler::DrainReadyWaiters() {
         }
         _drainScratch.clear();
     }
+    _draining = false;
 }
 
 void RoutineScheduler::Compact() {

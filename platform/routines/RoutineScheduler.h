@@ -70,6 +70,7 @@ private:
     std::vector<std::shared_ptr<detail::RoutineTask>> _readyWaiters;
     std::vector<std::shared_ptr<detail::RoutineTask>> _drainScratch;
     bool _ticking = false;
+    bool _draining = false;
     bool _needsCompact = false;
 };
 
