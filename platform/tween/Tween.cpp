@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
 // Tweens advance lazily rather than strictly from the runner's hook: the hook runs after the
@@ -59,7 +60,12 @@ bool Tween::keepWaiting() {
 }
 
 std::shared_ptr<WaitCondition> Tween::WaitForCompletion() {
-    return shared_from_this();
+    std::shared_ptr<Tween> self = weak_from_this().lock();
+    // A tween made outside Tweens (not shared) cannot hand itself out; an empty condition
+    // does not wait.
+    if (!self)
+        Log::Error("[Tween] WaitForCompletion failed: the tween was not started through Tweens");
+    return self;
 }
 
 void Tween::AdvanceFrame() {

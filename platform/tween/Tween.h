@@ -46,7 +46,8 @@ public:
     float elapsedSeconds() const;
 
     bool keepWaiting() override;
-    // The tween itself as a wait condition: `co_yield tween->WaitForCompletion();`.
+    // The tween itself as a wait condition: `co_yield tween->WaitForCompletion();`. Empty (and
+    // an error logged) for a tween that was not made through Tweens.
     std::shared_ptr<WaitCondition> WaitForCompletion();
 
 protected:

@@ -196,3 +196,15 @@ TEST(TweenWithoutEngineTest, LogsAndReturnsAKilledTween) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TweenWithoutEngineTest, AnUnsharedTweenCannotHandItselfOutAsAWait) {
+    sgtest::LogCapture log;
+    FloatTween local(
+        0, 1, [](float) {}, 1.0f);
+    EXPECT_EQ(local.WaitForCompletion(), nullptr);
+    EXPECT_TRUE(log.HasError("[Tween] WaitForCompletion")) << log.Dump();
+}
+
+}  // namespace
