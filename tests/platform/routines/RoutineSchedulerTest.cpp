@@ -158,6 +158,33 @@ Routine CoNestedSeconds(Recorder& r) {
     r.Mark("parent");
 }
 
+Routine CoYieldGiven(Recorder& r, Routine* child) {
+    r.Mark("before");
+    co_yield std::move(*child);
+    r.Mark("after");
+}
+
+TEST_F(RoutineTest, RoutinesAlreadySteppedToTheirEndCostNothing) {
+    auto ended = [&] {
+        Routine r = CoLeaf(*host, "spent", 1);
+        while (r.MoveNext()) {
+        }
+        return r;
+    };
+    Routine spent = ended();
+    host->events.clear();
+    RoutineHandle h = host->StartRoutine(std::move(spent));
+    EXPECT_TRUE(h.valid());
+    EXPECT_TRUE(h.isDone());
+
+    Routine child = ended();
+    host->events.clear();
+    host->StartRoutine(CoYieldGiven(*host, &child));
+    EXPECT_EQ(host->events, (Events{"before@0", "after@0"}));
+    Frame();
+    EXPECT_EQ(host->events, (Events{"before@0", "after@0"}));
+}
+
 TEST_F(RoutineTest, NestedChildsOwnWaitIsHonoured) {
     host->StartRoutine(CoNestedSeconds(*host));
     Frames(5, 0.1f);
