@@ -1,0 +1,701 @@
+#include "platform/physics/BulletWorld.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/PhysicMaterial.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+// Membership changes (a collider or body enabled, disabled, resized, re-homed) only mark the
+// world dirty; the Bullet objects are rebuilt once, at the next step or query. Rebuilding on
+// every change was simpler but made a scene load cost one compound rebuild per collider.
+// Pairs are filtered by our own overlap callback rather than Bullet's group masks, because the
+// masks cannot express "kinematic with static" without also letting static pairs through.
+
+namespace platform::detail {
+namespace {
+
+constexpr float kBoxMargin = 0.04f;
+
+// Pairs that may touch: not two colliders without a body, not a body with itself, and layers
+// that collide.
+struct PairFilter : public btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* a = BulletWorld::ProxyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+        auto* b = BulletWorld::ProxyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+        if (!a || !b)
+            return false;
+        if (!a->body && !b->body)
+            return false;
+        if (a->body && a->body == b->body)
+            return false;
+        return Physics::LayersCollide(a->layer, b->layer);
+    }
+};
+
+const PhysicMaterial* MaterialOf(const Collider* c) {
+    return c ? c->sharedMaterial().get() : nullptr;
+}
+
+// Per contact point: the combined surface of the two colliders that touch.
+bool CombineMaterials(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                      const btCollisionObjectWrapper* w1, int, int index1) {
+    BulletWorld* world = nullptr;
+    (void)world;
+    const btCollisionObject* o0 = w0->getCollisionObject();
+    const btCollisionObject* o1 = w1->getCollisionObject();
+    Proxy* p0 = BulletWorld::ProxyOf(o0);
+    Proxy* p1 = BulletWorld::ProxyOf(o1);
+    auto ownerOf = [](Proxy* p, int index) -> const Collider* {
+        if (!p)
+            return nullptr;
+        if (index >= 0 && index < static_cast<int>(p->childOwner.size()) &&
+            p->childOwner[static_cast<std::size_t>(index)])
+            return p->childOwner[static_cast<std::size_t>(index)]->collider;
+        return p->single ? p->single->collider : nullptr;
+    };
+    static const PhysicMaterial defaults;
+    const PhysicMaterial* m0 = MaterialOf(ownerOf(p0, index0));
+    const PhysicMaterial* m1 = MaterialOf(ownerOf(p1, index1));
+    if (!m0)
+        m0 = &defaults;
+    if (!m1)
+        m1 = &defaults;
+    cp.m_combinedFriction = PhysicMaterial::Combine(m0->dynamicFriction(), m0->frictionCombine(),
+                                                    m1->dynamicFriction(), m1->frictionCombine());
+    cp.m_combinedRestitution =
+        PhysicMaterial::Combine(m0->bounciness(), m0->bounceCombine(), m1->bounciness(), m1->bounceCombine());
+    return true;
+}
+
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ShapePrimitive& p, Vector3 scale) {
+    Vector3 s = Abs(scale);
+    switch (p.kind) {
+        case ShapePrimitive::Kind::Box: {
+            Vector3 h = Vector3::Scale(Abs(p.halfExtents), s);
+            float smallest = std::min(h.x, std::min(h.y, h.z));
+            auto box = std::make_unique<btBoxShape>(ToBt(h));
+            box->setMargin(std::max(0.0f, std::min(kBoxMargin, smallest * 0.25f)));
+            return box;
+        }
+        case ShapePrimitive::Kind::Sphere: {
+            float k = std::max(s.x, std::max(s.y, s.z));
+            return std::make_unique<btSphereShape>(std::max(std::fabs(p.radius) * k, 1e-4f));
+        }
+        case ShapePrimitive::Kind::Capsule: {
+            int d = std::clamp(p.direction, 0, 2);
+            float along = s[d];
+            float across = std::max(s[(d + 1) % 3], s[(d + 2) % 3]);
+            float r = std::max(std::fabs(p.radius) * across, 1e-4f);
+            float cylinder = std::max(std::fabs(p.height) * along - 2.0f * r, 0.0f);
+            if (d == 0)
+                return std::make_unique<btCapsuleShapeX>(r, cylinder);
+            if (d == 2)
+                return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            return std::make_unique<btCapsuleShape>(r, cylinder);
+        }
+    }
+    return std::make_unique<btSphereShape>(1e-4f);
+}
+
+bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) {
+    return p == p2 && q == q2;
+}
+
+// The collider's pose in the body's frame, composed from the local transforms in between rather
+// than from world poses: a limb that does not move then gives bit-identical values every step,
+// and the body can fall asleep.
+btTransform RelativePose(const Transform& collider, const Transform& body) {
+    Vector3 p;
+    Quaternion q;
+    const Transform* t = &collider;
+    for (; t && t != &body; t = t->parent()) {
+        p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
+        q = t->localRotation() * q;
+    }
+    if (!t)
+        return btTransform::getIdentity();
+    return ToBt(Vector3::Scale(body.lossyScale(), p), q);
+}
+
+}  // namespace
+
+BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
+    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                          _config.get());
+    _filter = std::make_unique<PairFilter>();
+    _dynamics->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _dynamics->setGravity(ToBt(Physics::gravity()));
+    gContactAddedCallback = CombineMaterials;
+    _layerMatrixVersion = Physics::layerMatrixVersion();
+    _points.reserve(1024);
+    _current.reserve(256);
+    _previous.reserve(256);
+    _events.reserve(512);
+    _pendingExits.reserve(64);
+    _colliders.reserve(256);
+    _bodies.reserve(64);
+}
+
+BulletWorld::~BulletWorld() {
+    // Components outliving the world (they should not) must not call back into it.
+    for (auto& c : _colliders) {
+        if (c->own)
+            RemoveProxy(*c->own);
+        if (c->collider) {
+            c->collider->_entry = nullptr;
+            c->collider->_world = nullptr;
+        }
+    }
+    for (auto& b : _bodies) {
+        RemoveProxy(b->proxy);
+        if (b->rigidbody) {
+            b->rigidbody->_entry = nullptr;
+            b->rigidbody->_world = nullptr;
+        }
+    }
+    _colliders.clear();
+    _bodies.clear();
+}
+
+BulletWorld* BulletWorld::For(const Component& component) {
+    Scene* scene = component.sceneObject().scene();
+    if (!scene || !scene->isLive())
+        return nullptr;
+    PhysicsWorld* world = scene->GetOrCreateModule<PhysicsWorld>();
+    return world ? &world->bullet() : nullptr;
+}
+
+Proxy* BulletWorld::ProxyOf(const btCollisionObject* object) {
+    return object ? static_cast<Proxy*>(object->getUserPointer()) : nullptr;
+}
+
+ColliderEntry* BulletWorld::EntryAt(const Proxy& proxy, int childIndex) const {
+    if (childIndex >= 0 && childIndex < static_cast<int>(proxy.childOwner.size()))
+        return proxy.childOwner[static_cast<std::size_t>(childIndex)];
+    return proxy.single;
+}
+
+Collider* BulletWorld::ColliderAt(const btCollisionObject* object, int childIndex) const {
+    Proxy* p = ProxyOf(object);
+    if (!p)
+        return nullptr;
+    ColliderEntry* e = EntryAt(*p, childIndex);
+    return e ? e->collider : nullptr;
+}
+
+// ---- membership -------------------------------------------------------------------------
+
+void BulletWorld::AddCollider(Collider& collider) {
+    if (collider._entry)
+        return;
+    auto entry = std::make_unique<ColliderEntry>();
+    entry->collider = &collider;
+    collider._entry = entry.get();
+    collider._world = this;
+    _colliders.push_back(std::move(entry));
+    _topologyDirty = true;
+}
+
+void BulletWorld::RemoveCollider(Collider& collider, bool notify) {
+    ColliderEntry* entry = collider._entry;
+    if (!entry)
+        return;
+    if (notify) {
+        EndPairsOf(entry);
+    } else {
+        // Silent: drop the pairs without messages (the collider is being freed).
+        auto gone = [entry](const PairRecord& p) { return p.a == entry || p.b == entry; };
+        _previous.erase(std::remove_if(_previous.begin(), _previous.end(), gone), _previous.end());
+    }
+    for (auto& e : _pendingExits)
+        if (e.pair.a == entry || e.pair.b == entry) {
+            if (e.pair.a == entry)
+                e.pair.a = nullptr;
+            if (e.pair.b == entry)
+                e.pair.b = nullptr;
+        }
+    if (entry->own)
+        RemoveProxy(*entry->own);
+    if (entry->body && entry->solidChild)
+        entry->body->childrenDirty = true;
+    collider._entry = nullptr;
+    collider._world = nullptr;
+    auto it =
+        std::find_if(_colliders.begin(), _colliders.end(), [entry](auto& p) { return p.get() == entry; });
+    if (it != _colliders.end())
+        _colliders.erase(it);
+    _topologyDirty = true;
+}
+
+void BulletWorld::ColliderChanged(Collider& collider) {
+    if (!collider._entry)
+        return;
+    collider._entry->shapeDirty = true;
+    _topologyDirty = true;
+}
+
+void BulletWorld::AddBody(Rigidbody& body) {
+    if (body._entry)
+        return;
+    auto entry = std::make_unique<BodyEntry>();
+    entry->rigidbody = &body;
+    entry->proxy.body = entry.get();
+    entry->proxy.compound = std::make_unique<btCompoundShape>(true, 16);
+    entry->placeholder = std::make_unique<btEmptyShape>();
+    entry->proxy.compound->addChildShape(btTransform::getIdentity(), entry->placeholder.get());
+    entry->proxy.childOwner.assign(1, nullptr);
+    Transform& t = body.transform();
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, entry->proxy.compound.get());
+    info.m_startWorldTransform = ToBt(t.position(), t.rotation());
+    info.m_friction = 0.6f;
+    auto rb = std::make_unique<btRigidBody>(info);
+    rb->setUserPointer(&entry->proxy);
+    rb->setSleepingThresholds(0.1f, 0.1f);
+    rb->setLinearVelocity(ToBt(body._velocity));
+    rb->setAngularVelocity(ToBt(body._angularVelocity));
+    entry->proxy.object = std::move(rb);
+    body._entry = entry.get();
+    body._world = this;
+    BodyEntry& ref = *entry;
+    _bodies.push_back(std::move(entry));
+    ApplyBodyMotionSettings(ref);
+    AddProxy(ref.proxy);
+    // Colliders already in the world may now belong to this body.
+    _topologyDirty = true;
+}
+
+void BulletWorld::RemoveBody(Rigidbody& body, bool notify) {
+    BodyEntry* entry = body._entry;
+    if (!entry)
+        return;
+    btRigidBody* rb = entry->rb();
+    body._velocity = FromBt(rb->getLinearVelocity());
+    body._angularVelocity = FromBt(rb->getAngularVelocity());
+    for (auto& c : _colliders) {
+        if (c->body != entry)
+            continue;
+        if (notify) {
+            EndPairsOf(c.get());
+        } else {
+            const ColliderEntry* ce = c.get();
+            auto gone = [ce](const PairRecord& p) { return p.a == ce || p.b == ce; };
+            _previous.erase(std::remove_if(_previous.begin(), _previous.end(), gone), _previous.end());
+        }
+        if (c->own)
+            c->own->body = nullptr;
+        c->body = nullptr;
+        c->solidChild = false;
+        c->relativeValid = false;
+    }
+    RemoveProxy(entry->proxy);
+    body._entry = nullptr;
+    body._world = nullptr;
+    auto it = std::find_if(_bodies.begin(), _bodies.end(), [entry](auto& p) { return p.get() == entry; });
+    if (it != _bodies.end())
+        _bodies.erase(it);
+    _topologyDirty = true;
+}
+
+void BulletWorld::BodySettingsChanged(Rigidbody& body) {
+    if (!body._entry)
+        return;
+    ApplyBodyMotionSettings(*body._entry);
+}
+
+void BulletWorld::ApplyBodyMotionSettings(BodyEntry& entry) {
+    Rigidbody& body = *entry.rigidbody;
+    btRigidBody* rb = entry.rb();
+    int flags = rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (body._isKinematic) {
+        rb->setMassProps(0, btVector3(0, 0, 0));
+        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+        rb->setCollisionFlags(flags);
+        rb->forceActivationState(DISABLE_DEACTIVATION);
+        rb->setGravity(btVector3(0, 0, 0));
+    } else {
+        flags &= ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rb->setCollisionFlags(flags);
+        entry.massDirty = true;
+        UpdateMass(entry);
+        if (rb->getActivationState() == DISABLE_DEACTIVATION)
+            rb->forceActivationState(ACTIVE_TAG);
+        rb->activate(true);
+        rb->setGravity(body._useGravity ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
+        // Forces and velocities set while kinematic stay; the pose is the transform's.
+        entry.written = false;
+    }
+    auto freeze = [&](RigidbodyConstraints f) { return HasFlag(body._constraints, f) ? 0.0f : 1.0f; };
+    rb->setLinearFactor(btVector3(freeze(RigidbodyConstraints::FreezePositionX),
+                                  freeze(RigidbodyConstraints::FreezePositionY),
+                                  freeze(RigidbodyConstraints::FreezePositionZ)));
+    rb->setAngularFactor(btVector3(freeze(RigidbodyConstraints::FreezeRotationX),
+                                   freeze(RigidbodyConstraints::FreezeRotationY),
+                                   freeze(RigidbodyConstraints::FreezeRotationZ)));
+}
+
+void BulletWorld::UpdateMass(BodyEntry& entry) {
+    entry.massDirty = false;
+    Rigidbody& body = *entry.rigidbody;
+    if (body._isKinematic)
+        return;
+    btRigidBody* rb = entry.rb();
+    float mass = std::max(body._mass, 1e-7f);
+    btVector3 inertia(0, 0, 0);
+    if (entry.solids.size() == 1 && entry.solids[0]->shapes.size() == 1) {
+        entry.solids[0]->shapes[0]->calculateLocalInertia(mass, inertia);
+    } else if (!entry.solids.empty()) {
+        entry.proxy.compound->calculateLocalInertia(mass, inertia);
+    } else {
+        // No shape: the inertia of a unit sphere keeps rotation finite.
+        inertia = btVector3(0.4f, 0.4f, 0.4f) * mass * 0.25f;
+    }
+    rb->setMassProps(mass, inertia);
+    rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
+    rb->updateInertiaTensor();
+}
+
+void BulletWorld::AddProxy(Proxy& proxy) {
+    if (proxy.inWorld || !proxy.object)
+        return;
+    if (proxy.body && proxy.object.get() == proxy.body->proxy.object.get()) {
+        _dynamics->addRigidBody(proxy.body->rb(), btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
+    } else {
+        _dynamics->addCollisionObject(proxy.object.get(), btBroadphaseProxy::DefaultFilter,
+                                      btBroadphaseProxy::AllFilter);
+    }
+    proxy.inWorld = true;
+}
+
+void BulletWorld::RemoveProxy(Proxy& proxy) {
+    if (!proxy.inWorld || !proxy.object)
+        return;
+    if (auto* rb = btRigidBody::upcast(proxy.object.get())) {
+        _dynamics->removeRigidBody(rb);
+    } else {
+        _dynamics->removeCollisionObject(proxy.object.get());
+    }
+    proxy.inWorld = false;
+}
+
+// ---- rebuild ------------------------------------------------------------------------------
+
+void BulletWorld::Rebuild() {
+    _rebuilding = true;
+    _topologyDirty = false;
+    for (auto& b : _bodies)
+        b->solids.clear();
+    for (auto& c : _colliders)
+        ResolveAttachment(*c);
+    for (auto& c : _colliders) {
+        if (c->shapeDirty)
+            BuildShapes(*c);
+        if (c->body && c->solidChild) {
+            c->body->solids.push_back(c.get());
+            if (c->own) {
+                RemoveProxy(*c->own);
+                c->own.reset();
+            }
+        } else {
+            BuildOwnProxy(*c);
+        }
+    }
+    for (auto& b : _bodies)
+        RebuildBodyChildren(*b);
+    _rebuilding = false;
+}
+
+void BulletWorld::ResolveAttachment(ColliderEntry& entry) {
+    Collider& c = *entry.collider;
+    BodyEntry* body = nullptr;
+    for (const SceneObject* o = &c.sceneObject(); o && !body; o = o->parentObject()) {
+        for (auto& comp : o->components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(comp.get());
+            if (rb && rb->_entry && rb->_world == this) {
+                body = rb->_entry;
+                break;
+            }
+        }
+    }
+    bool solid = body && !c.isTrigger();
+    if (body != entry.body || solid != entry.solidChild) {
+        EndPairsOf(&entry);
+        if (entry.body && entry.solidChild)
+            entry.body->childrenDirty = true;
+        if (body && solid)
+            body->childrenDirty = true;
+        entry.body = body;
+        entry.solidChild = solid;
+        entry.relativeValid = false;
+        if (entry.own)
+            entry.own->body = body;
+    }
+    if (entry.shapeDirty && entry.body && entry.solidChild)
+        entry.body->childrenDirty = true;
+}
+
+void BulletWorld::BuildShapes(ColliderEntry& entry) {
+    entry.shapeDirty = false;
+    entry.primitives.clear();
+    entry.collider->GetPrimitives(entry.primitives);
+    entry.scale = entry.collider->transform().lossyScale();
+    entry.shapes.clear();
+    entry.primitiveOffsets.clear();
+    for (const ShapePrimitive& p : entry.primitives) {
+        entry.shapes.push_back(MakeShape(p, entry.scale));
+        entry.primitiveOffsets.push_back(
+            btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(p.center, entry.scale))));
+    }
+    if (entry.own) {
+        btCompoundShape& compound = *entry.own->compound;
+        while (compound.getNumChildShapes() > 0)
+            compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+        entry.own->childOwner.clear();
+        for (std::size_t i = 0; i < entry.shapes.size(); ++i) {
+            compound.addChildShape(entry.primitiveOffsets[i], entry.shapes[i].get());
+            entry.own->childOwner.push_back(&entry);
+        }
+        compound.recalculateLocalAabb();
+    }
+    if (entry.body && entry.solidChild)
+        entry.body->childrenDirty = true;
+}
+
+void BulletWorld::BuildOwnProxy(ColliderEntry& entry) {
+    if (entry.own) {
+        entry.own->body = entry.body;
+        int flags = entry.own->object->getCollisionFlags();
+        flags = entry.collider->isTrigger() ? (flags | btCollisionObject::CF_NO_CONTACT_RESPONSE)
+                                            : (flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        entry.own->object->setCollisionFlags(flags);
+        return;
+    }
+    auto proxy = std::make_unique<Proxy>();
+    proxy->single = &entry;
+    proxy->body = entry.body;
+    proxy->compound = std::make_unique<btCompoundShape>(true, static_cast<int>(entry.shapes.size()) + 1);
+    for (std::size_t i = 0; i < entry.shapes.size(); ++i) {
+        proxy->compound->addChildShape(entry.primitiveOffsets[i], entry.shapes[i].get());
+        proxy->childOwner.push_back(&entry);
+    }
+    proxy->compound->recalculateLocalAabb();
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(proxy->compound.get());
+    object->setUserPointer(proxy.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (entry.collider->isTrigger())
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object->setCollisionFlags(flags);
+    object->setFriction(0.6f);
+    Transform& t = entry.collider->transform();
+    proxy->position = t.position();
+    proxy->rotation = t.rotation();
+    proxy->posed = true;
+    proxy->layer = entry.collider->sceneObject().layer();
+    object->setWorldTransform(ToBt(proxy->position, proxy->rotation));
+    proxy->object = std::move(object);
+    entry.own = std::move(proxy);
+    AddProxy(*entry.own);
+}
+
+void BulletWorld::RebuildBodyChildren(BodyEntry& body) {
+    if (!body.childrenDirty)
+        return;
+    body.childrenDirty = false;
+    btCompoundShape& compound = *body.proxy.compound;
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    body.proxy.childOwner.clear();
+    Transform& bt = body.rigidbody->transform();
+    for (ColliderEntry* c : body.solids) {
+        c->relative = RelativePose(c->collider->transform(), bt);
+        c->relativeValid = true;
+        c->firstChild = compound.getNumChildShapes();
+        for (std::size_t i = 0; i < c->shapes.size(); ++i) {
+            compound.addChildShape(c->relative * c->primitiveOffsets[i], c->shapes[i].get());
+            body.proxy.childOwner.push_back(c);
+        }
+    }
+    if (compound.getNumChildShapes() == 0) {
+        compound.addChildShape(btTransform::getIdentity(), body.placeholder.get());
+        body.proxy.childOwner.push_back(nullptr);
+    }
+    compound.recalculateLocalAabb();
+    UpdateMass(body);
+    body.rb()->activate(true);
+}
+
+// ---- per step -----------------------------------------------------------------------------
+
+void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
+    Rigidbody& r = *body.rigidbody;
+    btRigidBody* rb = body.rb();
+    Transform& t = r.transform();
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    if (r._isKinematic) {
+        rb->setWorldTransform(ToBt(p, q));
+    } else if (!body.written || !SamePose(p, q, body.writtenPosition, body.writtenRotation)) {
+        btTransform pose = ToBt(p, q);
+        rb->setWorldTransform(pose);
+        rb->setInterpolationWorldTransform(pose);
+        rb->activate(true);
+        body.written = true;
+        body.writtenPosition = p;
+        body.writtenRotation = q;
+    }
+    int layer = r.sceneObject().layer();
+    if (layer != body.proxy.layer) {
+        body.proxy.layer = layer;
+        RemoveProxy(body.proxy);
+        AddProxy(body.proxy);
+    }
+    // Limbs moved by animation carry their colliders along.
+    if (!body.solids.empty()) {
+        bool changed = false;
+        btCompoundShape& compound = *body.proxy.compound;
+        for (ColliderEntry* c : body.solids) {
+            Transform& ct = c->collider->transform();
+            if (ct.lossyScale() != c->scale) {
+                c->shapeDirty = true;
+                _topologyDirty = true;
+            }
+            btTransform rel = RelativePose(ct, t);
+            if (c->relativeValid && rel == c->relative)
+                continue;
+            c->relative = rel;
+            c->relativeValid = true;
+            for (std::size_t i = 0; i < c->shapes.size(); ++i)
+                compound.updateChildTransform(c->firstChild + static_cast<int>(i),
+                                              rel * c->primitiveOffsets[i], false);
+            changed = true;
+        }
+        if (changed) {
+            compound.recalculateLocalAabb();
+            if (!r._isKinematic)
+                rb->activate(true);
+        }
+    }
+    if (forStep && !r._isKinematic) {
+        float dt = _stepDt > 0 ? _stepDt : 0.02f;
+        auto damping = [dt](float drag) {
+            if (drag <= 0)
+                return 0.0f;
+            return 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
+        };
+        rb->setDamping(damping(r._drag), damping(r._angularDrag));
+        rb->setGravity(r._useGravity ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
+    }
+}
+
+void BulletWorld::SyncOwnProxy(ColliderEntry& entry, bool forStep) {
+    Proxy& proxy = *entry.own;
+    Transform& t = entry.collider->transform();
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    bool moved = !proxy.posed || !SamePose(p, q, proxy.position, proxy.rotation);
+    if (moved) {
+        proxy.position = p;
+        proxy.rotation = q;
+        proxy.posed = true;
+        proxy.object->setWorldTransform(ToBt(p, q));
+    }
+    if (forStep && !entry.body) {
+        // A static collider that moved this step acts as kinematic for it, so the bodies it
+        // touches wake up and get pushed; one that stays still lets them sleep.
+        int flags = proxy.object->getCollisionFlags() &
+                    ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+        flags |= moved ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        proxy.object->setCollisionFlags(flags);
+    }
+    if (t.lossyScale() != entry.scale) {
+        entry.shapeDirty = true;
+        _topologyDirty = true;
+    }
+    int layer = entry.collider->sceneObject().layer();
+    if (layer != proxy.layer) {
+        proxy.layer = layer;
+        RemoveProxy(proxy);
+        AddProxy(proxy);
+    }
+}
+
+void BulletWorld::SyncPoses(bool forStep) {
+    if (_topologyDirty)
+        Rebuild();
+    for (auto& b : _bodies)
+        SyncBody(*b, forStep);
+    for (auto& c : _colliders)
+        if (c->own)
+            SyncOwnProxy(*c, forStep);
+    // A scale change seen above rebuilds the shapes before Bullet uses them.
+    if (_topologyDirty)
+        Rebuild();
+    if (_layerMatrixVersion != Physics::layerMatrixVersion())
+        RefreshLayers();
+}
+
+void BulletWorld::RefreshLayers() {
+    _layerMatrixVersion = Physics::layerMatrixVersion();
+    // Re-adding every object lets the pair filter see each pair again; contacts that still hold
+    // are found again within the same step.
+    for (auto& b : _bodies) {
+        RemoveProxy(b->proxy);
+        AddProxy(b->proxy);
+    }
+    for (auto& c : _colliders)
+        if (c->own) {
+            RemoveProxy(*c->own);
+            AddProxy(*c->own);
+        }
+}
+
+void BulletWorld::PrepareQueries() {
+    SyncPoses(false);
+    _dynamics->updateAabbs();
+}
+
+void BulletWorld::WriteBack() {
+    for (auto& b : _bodies) {
+        Rigidbody& r = *b->rigidbody;
+        btRigidBody* rb = b->rb();
+        if (r._isKinematic || !rb->isActive())
+            continue;
+        const btTransform& pose = rb->getWorldTransform();
+        Transform& t = r.transform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        // What the transform reads back (rounded through its parents) is what the next step compares.
+        b->written = true;
+        b->writtenPosition = t.position();
+        b->writtenRotation = t.rotation();
+    }
+}
+
+void BulletWorld::Step(float dt) {
+    _stepDt = dt;
+    _dynamics->setGravity(ToBt(Physics::gravity()));
+    SyncPoses(true);
+    FlushPendingExits();
+    _dynamics->stepSimulation(dt, 0, dt);
+    ++_stepCount;
+    WriteBack();
+    CollectContacts();
+    Dispatch();
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,199 @@
+#pragma once
+// Internal to platform/physics: the Bullet side of one scene's physics world. Nothing outside
+// this folder includes it.
+//
+// Every Bullet object here carries a btCompoundShape, even for a single box: the collision
+// algorithm of a pair then never changes type, so colliders can be added, removed and resized in
+// place without dropping the pair's contact history, and a contact's child index always tells
+// which collider it belongs to.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/core/Ref.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsEnums.h"
+
+namespace platform {
+
+class Scene;
+class SceneObject;
+class Rigidbody;
+
+namespace detail {
+
+struct BodyEntry;
+struct ColliderEntry;
+
+// One Bullet collision object: a body with the compound of its solid colliders, or a single
+// collider of its own (a static collider, or a trigger, which never merges into a body's shape).
+struct Proxy {
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderEntry*> childOwner;  // per compound child; null for the placeholder
+    BodyEntry* body = nullptr;               // messages of its contacts go to this body's object
+    ColliderEntry* single = nullptr;         // set for a collider's own proxy
+    int layer = 0;
+    bool inWorld = false;
+    bool posed = false;
+    Vector3 position;
+    Quaternion rotation;
+};
+
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    BodyEntry* body = nullptr;   // the body it belongs to, as last resolved
+    bool solidChild = false;     // part of body->proxy's compound
+    std::unique_ptr<Proxy> own;  // static colliders and triggers
+    std::vector<ShapePrimitive> primitives;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;  // one per primitive, scaled
+    std::vector<btTransform> primitiveOffsets;              // per primitive, in collider space
+    Vector3 scale = Vector3::one();
+    bool shapeDirty = true;
+    int firstChild = -1;   // in the body's compound
+    btTransform relative;  // collider pose relative to the body, as last written to the compound
+    bool relativeValid = false;
+};
+
+struct BodyEntry {
+    Rigidbody* rigidbody = nullptr;
+    Proxy proxy;
+    std::unique_ptr<btEmptyShape> placeholder;
+    std::vector<ColliderEntry*> solids;
+    bool childrenDirty = true;
+    bool massDirty = true;
+    bool written = false;  // a pose was written back to the transform
+    Vector3 writtenPosition;
+    Quaternion writtenRotation;
+    btRigidBody* rb() const { return static_cast<btRigidBody*>(proxy.object.get()); }
+};
+
+// A touching collider pair of one step, in the order of the lower instance id first.
+struct PairRecord {
+    std::uint64_t key = 0;
+    ColliderEntry* a = nullptr;
+    ColliderEntry* b = nullptr;
+    Ref<Collider> colliderA, colliderB;
+    Ref<Rigidbody> bodyA, bodyB;
+    Ref<SceneObject> objectA, objectB;  // where the messages of each side go
+    bool trigger = false;
+    int firstPoint = 0;
+    int pointCount = 0;
+};
+
+struct RawPoint {
+    std::uint64_t key;
+    int sequence;
+    ColliderEntry* a;
+    ColliderEntry* b;
+    Vector3 point;
+    Vector3 normalTowardsA;
+    float separation;
+};
+
+enum class ContactPhase { Enter, Stay, Exit };
+
+struct ContactEvent {
+    ContactPhase phase;
+    PairRecord pair;
+};
+
+class BulletWorld {
+public:
+    explicit BulletWorld(Scene& scene);
+    ~BulletWorld();
+    BulletWorld(const BulletWorld&) = delete;
+    BulletWorld& operator=(const BulletWorld&) = delete;
+
+    static BulletWorld* For(const Component& component);
+
+    void AddCollider(Collider& collider);
+    // Ends the collider's contacts (exit messages) and drops it. `notify` false: silent (destructor).
+    void RemoveCollider(Collider& collider, bool notify);
+    void ColliderChanged(Collider& collider);
+    void AddBody(Rigidbody& body);
+    void RemoveBody(Rigidbody& body, bool notify);
+    void BodySettingsChanged(Rigidbody& body);
+
+    void Step(float dt);
+    // Brings Bullet's poses and bounds up to the transforms, for queries between steps.
+    void PrepareQueries();
+    int stepCount() const { return _stepCount; }
+
+    // The collider of a contact or hit: the object and its compound child index.
+    Collider* ColliderAt(const btCollisionObject* object, int childIndex) const;
+    static Proxy* ProxyOf(const btCollisionObject* object);
+    btDiscreteDynamicsWorld& dynamics() { return *_dynamics; }
+
+    // Body state (only for bodies in this world).
+    void ApplyBodyMotionSettings(BodyEntry& entry);
+
+private:
+    void Rebuild();
+    void ResolveAttachment(ColliderEntry& entry);
+    void BuildShapes(ColliderEntry& entry);
+    void BuildOwnProxy(ColliderEntry& entry);
+    void RebuildBodyChildren(BodyEntry& body);
+    void UpdateMass(BodyEntry& body);
+    void AddProxy(Proxy& proxy);
+    void RemoveProxy(Proxy& proxy);
+    void SyncPoses(bool forStep);
+    void SyncBody(BodyEntry& body, bool forStep);
+    void SyncOwnProxy(ColliderEntry& entry, bool forStep);
+    void RefreshLayers();
+    void WriteBack();
+    void CollectContacts();
+    void Dispatch();
+    void Deliver(const ContactEvent& event);
+    void EndPairsOf(const ColliderEntry* entry);
+    void FlushPendingExits();
+    ColliderEntry* EntryAt(const Proxy& proxy, int childIndex) const;
+
+    Scene& _scene;
+    std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btDbvtBroadphase> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+
+    std::vector<std::unique_ptr<ColliderEntry>> _colliders;
+    std::vector<std::unique_ptr<BodyEntry>> _bodies;
+    bool _topologyDirty = false;
+    unsigned _layerMatrixVersion = 0;
+    int _stepCount = 0;
+    float _lastDt = 0;
+
+    std::vector<RawPoint> _points;
+    std::vector<PairRecord> _current;
+    std::vector<PairRecord> _previous;
+    std::vector<ContactEvent> _events;
+    std::vector<ContactEvent> _pendingExits;
+    bool _dispatching = false;
+    bool _rebuilding = false;
+    float _stepDt = 0.02f;
+};
+
+// Engine ↔ Bullet conversions.
+inline btVector3 ToBt(Vector3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.x(), q.y(), q.z(), q.w());
+}
+inline btTransform ToBt(Vector3 p, Quaternion q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+}  // namespace detail
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// World-wide physics settings and queries against the running scene's physics world.
+// Queries see the transforms as they are now (colliders moved since the last step included).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/MathTypes.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsEnums.h"
+
+namespace platform {
+
+class Collider;
+
+class Physics {
+public:
+    static constexpr int kAllLayers = -1;
+    static constexpr int kDefaultRaycastLayers = ~(1 << 2);  // all but "Ignore Raycast"
+
+    // Metres per second squared; (0, -9.81, 0) when the engine starts.
+    static Vector3 gravity();
+    static void gravity(Vector3 value);
+    // Whether queries report triggers when they are not told (true when the engine starts).
+    static bool queriesHitTriggers();
+    static void queriesHitTriggers(bool value);
+
+    // Layers 0..31. Ignored pairs never touch and never report contacts.
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+
+    // Writes up to `capacity` colliders that overlap the oriented box into `results` and returns
+    // how many it wrote. Which ones are kept when there are more is unspecified.
+    static int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, Collider** results, int capacity,
+                                  Quaternion orientation = Quaternion::identity(), int layerMask = kAllLayers,
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static int OverlapBoxNonAlloc(Vector3 center, Vector3 halfExtents, std::vector<Collider*>& results,
+                                  Quaternion orientation = Quaternion::identity(), int layerMask = kAllLayers,
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every overlapping collider, in a new list.
+    static std::vector<Collider*> OverlapBox(
+        Vector3 center, Vector3 halfExtents, Quaternion orientation = Quaternion::identity(),
+        int layerMask = kAllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // The nearest hit along the ray within `maxDistance`; false (and `hit` all zero) if none.
+    static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = 1e30f,
+                        int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = 1e30f,
+                        int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Engine start-up: settings back to their defaults.
+    static void ResetSettings();
+    // Bumped whenever the layer matrix changes, so worlds can refilter their pairs.
+    static unsigned layerMatrixVersion();
+    static bool LayersCollide(int layer1, int layer2);
+    static bool QueryHitsTriggers(QueryTriggerInteraction triggers);
+};
+
+}  // namespace platform

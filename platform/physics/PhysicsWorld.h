@@ -1,0 +1,39 @@
+#pragma once
+// The physics simulation of one live scene, created on first use by a body or collider:
+// scene.GetOrCreateModule<PhysicsWorld>(). Each physics step of the frame loop it moves
+// colliders and kinematic bodies to their transforms, advances the simulation by exactly one
+// step of fixedDeltaTime, writes dynamic bodies back to their transforms, then sends the step's
+// contact messages (enter, stay, exit) for collisions and triggers.
+
+#include <memory>
+
+#include "platform/core/SceneModule.h"
+
+namespace platform {
+
+class Scene;
+namespace detail {
+class BulletWorld;
+}
+
+class PhysicsWorld final : public SceneModule {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld() override;
+
+    void FixedStep(float dt) override;
+    // Before other modules: contact messages belong to the physics phase.
+    int order() const override { return -100; }
+
+    // The physics world of the running engine's scene (created if needed); null without one.
+    static PhysicsWorld* Current();
+    // Steps taken so far.
+    int stepCount() const;
+
+    detail::BulletWorld& bullet() { return *_world; }
+
+private:
+    std::unique_ptr<detail::BulletWorld> _world;
+};
+
+}  // namespace platform

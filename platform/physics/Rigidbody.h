@@ -1,0 +1,85 @@
+#pragma once
+// A body moved by the simulation (dynamic) or by its transform (kinematic). Its shape is made of
+// the colliders on its object and on the objects below it (down to the next body).
+// Values set before the body joins a live scene are kept and applied when it does.
+
+#include "platform/core/Component.h"
+#include "platform/core/MathTypes.h"
+#include "platform/physics/PhysicsEnums.h"
+
+namespace platform {
+
+template <class T>
+class TypeBuilder;
+
+namespace detail {
+struct BodyEntry;
+class BulletWorld;
+}  // namespace detail
+
+class Rigidbody : public Component {
+public:
+    Rigidbody() = default;
+    ~Rigidbody() override;
+
+    // Kilograms, above 0.
+    float mass() const { return _mass; }
+    void mass(float value);
+    // A kinematic body follows its transform and pushes dynamic bodies; forces do not move it.
+    bool isKinematic() const { return _isKinematic; }
+    void isKinematic(bool value);
+    bool useGravity() const { return _useGravity; }
+    void useGravity(bool value);
+    // Metres per second, world space.
+    Vector3 velocity() const;
+    void velocity(Vector3 value);
+    // Radians per second, world space.
+    Vector3 angularVelocity() const;
+    void angularVelocity(Vector3 value);
+    // Per second: each step divides the velocity by (1 + drag·dt).
+    float drag() const { return _drag; }
+    void drag(float value);
+    float angularDrag() const { return _angularDrag; }
+    void angularDrag(float value);
+    RigidbodyConstraints constraints() const { return _constraints; }
+    void constraints(RigidbodyConstraints value);
+
+    // The body's pose; setting it moves the transform as well (a teleport).
+    Vector3 position() const;
+    void position(Vector3 value);
+    Quaternion rotation() const;
+    void rotation(Quaternion value);
+    void MovePosition(Vector3 value) { position(value); }
+    void MoveRotation(Quaternion value) { rotation(value); }
+
+    // Ignored by kinematic bodies. Wakes a sleeping body.
+    void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
+    void AddTorque(Vector3 torque, ForceMode mode = ForceMode::Force);
+
+    bool IsSleeping() const;
+    void WakeUp();
+    void Sleep();
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void RegisterFields(TypeBuilder<Rigidbody>& t);
+
+private:
+    friend class detail::BulletWorld;
+    void Leave();
+
+    float _mass = 1.0f;
+    bool _isKinematic = false;
+    bool _useGravity = true;
+    float _drag = 0.0f;
+    float _angularDrag = 0.05f;
+    RigidbodyConstraints _constraints = RigidbodyConstraints::None;
+    // Kept while the body is outside a world.
+    Vector3 _velocity;
+    Vector3 _angularVelocity;
+    detail::BodyEntry* _entry = nullptr;
+    detail::BulletWorld* _world = nullptr;
+};
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+// Colliders below a body form its shape and follow their transforms every step.
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxSetCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "tests/platform/physics/ContactRecorder.h"
+#include "tests/support/EngineTest.h"
+
+using namespace platform;
+
+namespace {
+
+class CompoundTest : public sgtest::EngineTest {};
+
+TEST_F(CompoundTest, AnAnimatedLimbCarriesItsColliderIntoContact) {
+    SceneObject& player = scene().CreateObject("Player");
+    auto& body = player.AddComponent<Rigidbody>();
+    body.isKinematic(true);
+    auto& rec = player.AddComponent<sgtest::ContactRecorder>();
+    SceneObject& leftArm = scene().CreateObject("LeftArm", &player);
+    leftArm.transform().localPosition(Vector3(-1, 0, 0));
+    auto& leftCollider = leftArm.AddComponent<BoxCollider>();
+    SceneObject& rightArm = scene().CreateObject("RightArm", &player);
+    rightArm.transform().localPosition(Vector3(1, 0, 0));
+    auto& rightCollider = rightArm.AddComponent<BoxCollider>();
+    SceneObject& wall = scene().CreateObject("Wall");
+    wall.transform().position(Vector3(3, 0, 0));  // spans x 2.5 .. 3.5
+    wall.AddComponent<BoxCollider>();
+
+    for (int i = 0; i < 3; ++i)
+        engine.Step(0.02f);
+    EXPECT_TRUE(rec.lines.empty());
+    EXPECT_EQ(leftCollider.attachedRigidbody().get(), &body);
+
+    rightArm.transform().localPosition(Vector3(2.2f, 0, 0));  // now spans 1.7 .. 2.7
+    engine.Step(0.02f);
+    ASSERT_EQ(rec.lines, std::vector<std::string>{"0 CollisionEnter Wall"});
+    const Collision& c = rec.collisions.back();
+    ASSERT_GT(c.contactCount, 0);
+    EXPECT_EQ(c.GetContact(0).thisCollider.get(), &rightCollider);
+    EXPECT_NEAR(rightCollider.bounds().max().x, 2.7f, 1e-5f);
+
+    // The body itself turns: the limb swings to the other side, out of the wall.
+    player.transform().rotation(Quaternion::Euler(0, 180, 0));
+    engine.Step(0.02f);
+    EXPECT_EQ(rec.lines.back(), "0 CollisionExit Wall");
+}
+
+TEST_F(CompoundTest, ABoxSetReportsAsOneColliderAndLetsThingsThroughItsHole) {
+    // A wall 3 wide with a 1 x 1 hole in the middle, built from four boxes.
+    SceneObject& wall = scene().CreateObject("Wall");
+    auto& set = wall.AddComponent<BoxSetCollider>();
+    set.AddBox(Vector3(-1, 0, 0), Vector3(1, 3, 0.2f));
+    set.AddBox(Vector3(1, 0, 0), Vector3(1, 3, 0.2f));
+    set.AddBox(Vector3(0, 1, 0), Vector3(1, 1, 0.2f));
+    set.AddBox(Vector3(0, -1, 0), Vector3(1, 1, 0.2f));
+    EXPECT_NEAR(set.bounds().size().x, 3.0f, 1e-5f);
+
+    SceneObject& probe = scene().CreateObject("Probe");
+    auto& rb = probe.AddComponent<Rigidbody>();
+    rb.isKinematic(true);
+    probe.AddComponent<BoxCollider>().size(Vector3(0.6f, 0.6f, 0.6f));
+    auto& rec = probe.AddComponent<sgtest::ContactRecorder>();
+    probe.transform().position(Vector3(0, 0, 0));  // in the hole
+    engine.Step(0.02f);
+    EXPECT_TRUE(rec.lines.empty()) << "the hole touches nothing";
+
+    probe.transform().position(Vector3(0.5f, 0.5f, 0));  // overlaps the right and the top box
+    engine.Step(0.02f);
+    EXPECT_EQ(rec.lines, std::vector<std::string>{"0 CollisionEnter Wall"}) << "one pair, not one per box";
+    ASSERT_GE(rec.collisions.back().contactCount, 1);
+    EXPECT_EQ(rec.collisions.back().collider.get(), &set);
+}
+
+}  // namespace
