@@ -1,9 +1,11 @@
 #include "app/GameTypes.h"
 
 #include "game/GameLayerTypes.h"
+#include "game/world/WorldTypes.h"
 #include "platform/EngineTypes.h"
 
 void RegisterAllGameTypes() {
     platform::RegisterEngineTypes();
     RegisterGameLayerTypes();
+    RegisterWorldRenderTypes();
 }

@@ -1,0 +1,47 @@
+#include "platform/host/OffscreenCapture.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/core/Log.h"
+#include "platform/render/Screenshot.h"
+
+namespace platform {
+
+OffscreenCapture::OffscreenCapture(const HostOptions& options)
+    : _every(options.screenshotEvery), _dir(options.screenshotDir), _lastFile(options.screenshot) {}
+
+void OffscreenCapture::AfterFrame(int frameIndex) {
+    if (_every <= 0 || (frameIndex + 1) % _every != 0)
+        return;
+    if (!_dirReady) {
+        std::error_code ec;
+        std::filesystem::create_directories(_dir, ec);
+        if (ec) {
+            Log::Error(Str("[Host] screenshot folder '", _dir, "' cannot be made: ", ec.message()));
+            _every = 0;
+            _ok = false;
+            return;
+        }
+        _dirReady = true;
+    }
+    char name[32];
+    std::snprintf(name, sizeof(name), "frame_%06d.png", frameIndex + 1);
+    if (!Screenshot::CaptureScreen((std::filesystem::path(_dir) / name).string())) {
+        _every = 0;  // one error line, not one per frame
+        _ok = false;
+    }
+}
+
+bool OffscreenCapture::Finish() {
+    if (!_lastFile.empty()) {
+        if (Screenshot::CaptureScreen(_lastFile)) {
+            Log::Info(Str("[Host] screenshot written to ", _lastFile));
+        } else {
+            _ok = false;
+        }
+    }
+    return _ok;
+}
+
+}  // namespace platform

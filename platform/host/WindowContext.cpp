@@ -1,0 +1,91 @@
+#include "platform/host/WindowContext.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+class SdlWindowContext final : public GraphicsContext {
+public:
+    SdlWindowContext(SDL_Window* w, SDL_GLContext c) : _window(w), _context(c) {}
+    ~SdlWindowContext() override {
+        SDL_GL_DeleteContext(_context);
+        SDL_DestroyWindow(_window);
+    }
+    RenderBackend kind() const override { return RenderBackend::Window; }
+    bool MakeCurrent() override {
+        if (SDL_GL_GetCurrentContext() == _context)
+            return true;
+        return SDL_GL_MakeCurrent(_window, _context) == 0;
+    }
+    void SwapBuffers() override { SDL_GL_SwapWindow(_window); }
+    int drawableWidth() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(_window, &w, &h);
+        return w;
+    }
+    int drawableHeight() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(_window, &w, &h);
+        return h;
+    }
+    std::string description() const override {
+        return std::string("an SDL2 window (") + SDL_GetCurrentVideoDriver() + ")";
+    }
+
+private:
+    SDL_Window* _window;
+    SDL_GLContext _context;
+};
+
+}  // namespace
+
+bool WindowContext::DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland))
+        return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+        return true;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+std::unique_ptr<GraphicsContext> WindowContext::Create(const std::string& title, int width, int height,
+                                                       std::string& error) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the screen target has its own depth
+    // A phone-shaped window that fits the desktop: at most 90 % of its height, aspect kept.
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        float scale = std::min({1.0f, usable.h * 0.9f / height, usable.w * 0.9f / width});
+        width = std::max(64, static_cast<int>(width * scale));
+        height = std::max(64, static_cast<int>(height * scale));
+    }
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        error = std::string("SDL_CreateWindow: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        error = std::string("GLES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(0);  // the host paces frames itself
+    return std::make_unique<SdlWindowContext>(window, context);
+}
+
+}  // namespace platform
