@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "debug/DebugTypes.h"
 #include "game/GameLayerTypes.h"
 #include "game/world/WorldTypes.h"
 #include "platform/EngineTypes.h"
@@ -8,4 +9,5 @@ void RegisterAllGameTypes() {
     platform::RegisterEngineTypes();
     RegisterGameLayerTypes();
     RegisterWorldRenderTypes();
+    RegisterDebugTypes();
 }

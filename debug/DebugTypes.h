@@ -1,0 +1,3 @@
+#pragma once
+// Registers the debug layer's serializable types.
+void RegisterDebugTypes();
