@@ -1,0 +1,3 @@
+#pragma once
+// Registers the behaviours of the physics sandbox scene (Scenes/Sandbox).
+void RegisterSandboxTypes();
