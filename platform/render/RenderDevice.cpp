@@ -62,6 +62,11 @@ bool EnsureScreenTarget(int w, int h) {
     }
     d.width = w;
     d.height = h;
+    // A frame that no screen camera drew reads as black, not as stale driver memory.
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return true;
 }
 
@@ -153,14 +158,21 @@ void RenderDevice::Present() {
     d.context->SwapBuffers();
 }
 
+void RenderDevice::Finish() {
+    if (Begin())
+        glFinish();
+}
+
 bool RenderDevice::ReadScreenPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
-    DeviceState& d = D();
-    if (!Begin() || !d.fbo)
+    if (!BindScreenTarget())
         return false;
+    DeviceState& d = D();
     width = d.width;
     height = d.height;
     rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    glBindFramebuffer(GL_FRAMEBUFFER, d.fbo);
+    while (glGetError() != GL_NO_ERROR) {
+        // errors of earlier calls are not this read's
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     return glGetError() == GL_NO_ERROR;

@@ -32,6 +32,8 @@ public:
     static int screenTargetHeight();
     // Copies the screen target to the window, scaled to fit, and swaps. No-op offscreen.
     static void Present();
+    // Waits until the GPU has finished every command given so far (benchmarks, captures).
+    static void Finish();
     // RGBA8 pixels of the screen target, bottom row first; false without a context.
     static bool ReadScreenPixels(std::vector<unsigned char>& rgba, int& width, int& height);
 };

@@ -264,16 +264,19 @@ bool RenderModule::RenderCamera(Camera& camera) {
         return a.order < b.order;
     });
 
-    Ref<Shader> flat;
-    if (camera.usesReplacement())
-        flat = Shader::Find("Hidden/FlatColor");
+    Shader* flat = nullptr;
+    if (camera.usesReplacement()) {
+        if (!_flatShader)
+            _flatShader = Shader::Find("Hidden/FlatColor");
+        flat = _flatShader.get();
+    }
     for (const DrawItem& item : _items) {
         Matrix4x4 model;
         Mesh* mesh = item.renderer->PrepareDraw(camera, model);
         if (!mesh)
             continue;
         Material& mat = *item.renderer->sharedMaterial();
-        Shader* shader = flat ? flat.get() : mat.shader().get();
+        Shader* shader = flat ? flat : mat.shader().get();
         if (!shader)
             continue;
         detail::GLProgram* prog = shader->program();

@@ -56,6 +56,7 @@ private:
     std::vector<Renderer*> _renderers;
     std::vector<Light*> _lights;
     std::vector<DrawItem> _items;
+    Ref<class Shader> _flatShader;
     int _framesRendered = 0;
 };
 
