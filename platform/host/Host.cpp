@@ -13,7 +13,8 @@ namespace platform {
 int Host::Run(const HostOptions& options, const HostHooks& hooks) {
     if (!options.headless && WindowContext::DisplayAvailable()) {
         int status = WindowHost::Run(options, hooks);
-        if (status >= 0) return status;
+        if (status >= 0)
+            return status;
         Log::Info("[Host] running headless instead");
     }
     return RunHeadless(options, hooks);
@@ -24,7 +25,8 @@ int Host::RunHeadless(const HostOptions& options, const HostHooks& hooks) {
     OffscreenCapture capture(options);
     if (capture.wanted()) {
         std::string error;
-        if (!OffscreenContext::EnsureAttached(error)) Log::Error(Str("[Host] no offscreen rendering: ", error));
+        if (!OffscreenContext::EnsureAttached(error))
+            Log::Error(Str("[Host] no offscreen rendering: ", error));
     }
     Engine engine(EngineOptions{options.seed, options.width, options.height});
     if (!options.resources.empty()) Resources::SetRoot(options.resources);
