@@ -2,12 +2,16 @@
 
 #include "debug/DebugTypes.h"
 #include "game/GameLayerTypes.h"
+#include "game/sandbox/SandboxTypes.h"
 #include "game/world/WorldTypes.h"
+#include "kit/KitTypes.h"
 #include "platform/EngineTypes.h"
 
 void RegisterAllGameTypes() {
     platform::RegisterEngineTypes();
+    RegisterKitTypes();
     RegisterGameLayerTypes();
     RegisterWorldRenderTypes();
+    RegisterSandboxTypes();
     RegisterDebugTypes();
 }

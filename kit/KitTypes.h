@@ -1,0 +1,3 @@
+#pragma once
+// Registers the toolkit's serializable components.
+void RegisterKitTypes();
