@@ -49,13 +49,15 @@ StoreState& S() {
 
 Scene& TemplateScene() {
     StoreState& s = S();
-    if (!s.templates) s.templates = std::make_unique<Scene>("Templates", false);
+    if (!s.templates)
+        s.templates = std::make_unique<Scene>("Templates", false);
     return *s.templates;
 }
 
 bool ReadFile(const std::string& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream ss;
     ss << in.rdbuf();
     out = ss.str();
@@ -67,8 +69,10 @@ bool HasDotDot(const std::string& path) {
     while (start <= path.size()) {
         std::size_t slash = path.find_first_of("/\\", start);
         std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == "..") return true;
-        if (slash == std::string::npos) break;
+        if (part == "..")
+            return true;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return false;
@@ -81,50 +85,103 @@ void Resources::SetRoot(const std::string& directory) {
     S().root = directory;
 }
 
-const std::string& Resources::root() { return S().root; }
+const std::string& Resources::root() {
+    return S().root;
+}
 
-std::optional<std::string> Resources::Resolve(const std::string& path, const std::string& extension) {
+namespace {
+
+// The confinement check without logging: the reason goes to `error`.
+std::optional<std::string> ResolveQuietly(const std::string& path, const std::string& extension,
+                                          std::string& error) {
     auto refuse = [&](const char* why) -> std::optional<std::string> {
-        Log::Error(Str("[Resources] refused path '", path, "': ", why));
+        error = Str("refused path '", path, "': ", why);
         return std::nullopt;
     };
-    if (path.empty()) return refuse("empty path");
-    if (path.find('\0') != std::string::npos) return refuse("contains a NUL character");
-    if (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':')) return refuse("absolute paths are not allowed");
-    if (HasDotDot(path)) return refuse("'..' segments are not allowed");
+    if (path.empty())
+        return refuse("empty path");
+    if (path.find('\0') != std::string::npos)
+        return refuse("contains a NUL character");
+    if (path[0] == '/' || path[0] == '\\' || (path.size() > 1 && path[1] == ':'))
+        return refuse("absolute paths are not allowed");
+    if (HasDotDot(path))
+        return refuse("'..' segments are not allowed");
     std::error_code ec;
     fs::path base = fs::weakly_canonical(fs::path(S().root), ec);
-    if (ec) return refuse("the resource folder cannot be resolved");
+    if (ec)
+        return refuse("the resource folder cannot be resolved");
     fs::path full = fs::weakly_canonical(base / (path + extension), ec);
-    if (ec) return refuse("the path cannot be resolved");
+    if (ec)
+        return refuse("the path cannot be resolved");
     std::string b = base.string(), f = full.string();
     if (f.size() <= b.size() || f.compare(0, b.size(), b) != 0 || (f[b.size()] != '/' && b.back() != '/'))
         return refuse("it resolves outside the resource folder");
     return f;
 }
 
+// Confines, reads and parses `path`.json; `what` names the kind of file for messages.
+bool ReadDocument(const std::string& path, const char* what, std::string& file, Json& doc,
+                  std::string& error) {
+    std::optional<std::string> resolved = ResolveQuietly(path, ".json", error);
+    if (!resolved)
+        return false;
+    file = *resolved;
+    std::string text;
+    if (!ReadFile(file, text)) {
+        error = Str(what, " '", path, "' not found (", file, ")");
+        return false;
+    }
+    if (!ObjectFileReader::Parse(text, file, doc, error)) {
+        error = Str(what, " '", path, "' refused: ", error);
+        return false;
+    }
+    return true;
+}
+
+Object* Keep(const std::string& path, std::unique_ptr<Object> made) {
+    if (made->name().empty())
+        made->name(fs::path(path).filename().string());
+    Object* raw = made.get();
+    Resources::AddAsset(path, std::move(made));
+    return raw;
+}
+
+}  // namespace
+
+std::optional<std::string> Resources::Resolve(const std::string& path, const std::string& extension) {
+    std::string error;
+    std::optional<std::string> file = ResolveQuietly(path, extension, error);
+    if (!file)
+        Log::Error("[Resources] " + error);
+    return file;
+}
+
 bool Resources::Exists(const std::string& path, const std::string& extension) {
-    if (path.empty() || path[0] == '/' || HasDotDot(path)) return false;
+    if (path.empty() || path[0] == '/' || HasDotDot(path))
+        return false;
     std::error_code ec;
     return fs::is_regular_file(fs::path(S().root) / (path + extension), ec);
 }
 
 Ref<SceneObject> Resources::LoadTemplate(const std::string& path) {
-    StoreState& s = S();
-    if (auto it = s.templateCache.find(path); it != s.templateCache.end()) return Ref<SceneObject>(it->second);
-    std::optional<std::string> file = Resolve(path, ".json");
-    if (!file) return {};
-    std::string text;
-    if (!ReadFile(*file, text)) {
-        Log::Error(Str("[Resources] template '", path, "' not found (", *file, ")"));
-        return {};
-    }
-    Json doc;
     std::string error;
+    Ref<SceneObject> root = LoadTemplate(path, error);
+    if (!root)
+        Log::Error("[Resources] " + error);
+    return root;
+}
+
+Ref<SceneObject> Resources::LoadTemplate(const std::string& path, std::string& error) {
+    StoreState& s = S();
+    if (auto it = s.templateCache.find(path); it != s.templateCache.end())
+        return Ref<SceneObject>(it->second);
+    std::string file;
+    Json doc;
+    if (!ReadDocument(path, "template", file, doc, error))
+        return {};
     std::vector<SceneObject*> created;
-    if (!ObjectFileReader::Parse(text, *file, doc, error) ||
-        !ObjectFileReader::Build(doc, *file, TemplateScene(), true, created, error)) {
-        Log::Error(Str("[Resources] template '", path, "' refused: ", error));
+    if (!ObjectFileReader::Build(doc, file, TemplateScene(), true, created, error)) {
+        error = Str("template '", path, "' refused: ", error);
         return {};
     }
     SceneObject* root = created.front();
@@ -144,63 +201,67 @@ void Resources::RegisterLoader(std::type_index type, const std::string& extensio
 
 void Resources::AddAsset(const std::string& path, std::unique_ptr<Object> asset) {
     StoreState& s = S();
-    if (!asset) return;
+    if (!asset)
+        return;
     s.paths[asset.get()] = path;
     s.assets[path] = std::move(asset);
 }
 
 Ref<Object> Resources::LoadAsset(const std::string& path, std::type_index type) {
+    std::string error;
+    Ref<Object> asset = LoadAsset(path, type, error);
+    if (!asset)
+        Log::Error("[Resources] " + error);
+    return asset;
+}
+
+Ref<Object> Resources::LoadAsset(const std::string& path, std::type_index type, std::string& error) {
     StoreState& s = S();
-    if (auto it = s.assets.find(path); it != s.assets.end()) return Ref<Object>(it->second.get());
+    if (auto it = s.assets.find(path); it != s.assets.end())
+        return Ref<Object>(it->second.get());
+    if (!ResolveQuietly(path, "", error))
+        return {};
     // Loaders made for the requested type come first, then the others, then data assets.
     std::vector<const Loader*> order;
     for (auto& l : s.loaders)
-        if (l.type == type) order.push_back(&l);
+        if (l.type == type)
+            order.push_back(&l);
     for (auto& l : s.loaders)
-        if (l.type != type) order.push_back(&l);
-    std::optional<std::string> probe = Resolve(path, "");
-    if (!probe) return {};
+        if (l.type != type)
+            order.push_back(&l);
     for (const Loader* l : order) {
-        if (!Exists(path, l->extension)) continue;
-        std::optional<std::string> file = Resolve(path, l->extension);
-        if (!file) return {};
-        std::string error;
+        if (!Exists(path, l->extension))
+            continue;
+        std::optional<std::string> file = ResolveQuietly(path, l->extension, error);
+        if (!file)
+            return {};
         std::unique_ptr<Object> made = l->fn(*file, path, error);
-        if (!made) {
-            if (error.empty()) continue;  // not this loader's kind of file
-            Log::Error(Str("[Resources] asset '", path, "' refused: ", error));
+        if (made)
+            return Ref<Object>(Keep(path, std::move(made)));
+        if (!error.empty()) {  // an empty error: not this loader's kind of file
+            error = Str("asset '", path, "' refused: ", error);
             return {};
         }
-        if (made->name().empty()) made->name(fs::path(path).filename().string());
-        Object* raw = made.get();
-        AddAsset(path, std::move(made));
-        return Ref<Object>(raw);
     }
-    if (Exists(path, ".json")) {
-        std::optional<std::string> file = Resolve(path, ".json");
-        if (!file) return {};
-        std::string text, error;
-        Json doc;
-        if (!ReadFile(*file, text) || !ObjectFileReader::Parse(text, *file, doc, error)) {
-            Log::Error(Str("[Resources] asset '", path, "' refused: ", error.empty() ? "cannot read " + *file : error));
-            return {};
-        }
-        if (doc.is_object() && doc.contains("objects")) {
-            Log::Error(Str("[Resources] '", path, "' is an object template, not an asset"));
-            return {};
-        }
-        std::unique_ptr<Object> made = ObjectFileReader::BuildAsset(doc, *file, error);
-        if (!made) {
-            Log::Error(Str("[Resources] asset '", path, "' refused: ", error));
-            return {};
-        }
-        made->name(fs::path(path).filename().string());
-        Object* raw = made.get();
-        AddAsset(path, std::move(made));
-        return Ref<Object>(raw);
+    if (!Exists(path, ".json")) {
+        error = Str("asset '", path, "' not found under ", S().root);
+        return {};
     }
-    Log::Error(Str("[Resources] asset '", path, "' not found under ", S().root));
-    return {};
+    std::string file;
+    Json doc;
+    if (!ReadDocument(path, "asset", file, doc, error))
+        return {};
+    if (doc.is_object() && doc.contains("objects")) {
+        error = Str("'", path, "' is an object template, not an asset");
+        return {};
+    }
+    std::unique_ptr<Object> made = ObjectFileReader::BuildAsset(doc, file, error);
+    if (!made) {
+        error = Str("asset '", path, "' refused: ", error);
+        return {};
+    }
+    made->name(fs::path(path).filename().string());
+    return Ref<Object>(Keep(path, std::move(made)));
 }
 
 void Resources::UnloadAll() {
@@ -217,19 +278,16 @@ std::string Resources::PathOf(const Object& object) {
 }
 
 bool LoadScene(const std::string& path, Scene& scene) {
-    std::optional<std::string> file = Resources::Resolve(path, ".json");
-    if (!file) return false;
-    std::string text;
-    if (!ReadFile(*file, text)) {
-        Log::Error(Str("[Resources] scene '", path, "' not found (", *file, ")"));
-        return false;
-    }
+    std::string file, error;
     Json doc;
-    std::string error;
     std::vector<SceneObject*> created;
-    if (!ObjectFileReader::Parse(text, *file, doc, error) ||
-        !ObjectFileReader::Build(doc, *file, scene, false, created, error)) {
-        Log::Error(Str("[Resources] scene '", path, "' refused: ", error));
+    bool ok = ReadDocument(path, "scene", file, doc, error);
+    if (ok && !ObjectFileReader::Build(doc, file, scene, false, created, error)) {
+        error = Str("scene '", path, "' refused: ", error);
+        ok = false;
+    }
+    if (!ok) {
+        Log::Error("[Resources] " + error);
         return false;
     }
     Lifecycle::Commit(created);

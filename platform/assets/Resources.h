@@ -40,11 +40,15 @@ public:
     }
     static Ref<SceneObject> LoadTemplate(const std::string& path);
     static Ref<Object> LoadAsset(const std::string& path, std::type_index type);
+    // The same without logging: on failure the reason is left in `error` (for callers that
+    // report it inside an error of their own).
+    static Ref<SceneObject> LoadTemplate(const std::string& path, std::string& error);
+    static Ref<Object> LoadAsset(const std::string& path, std::type_index type, std::string& error);
 
     // A loader for files with `extension` (".png", ".json"...) that produce `type`.
     // `filePath` is the resolved, confined file; `assetPath` the store path asked for.
-    using LoaderFn = std::function<std::unique_ptr<Object>(const std::string& filePath, const std::string& assetPath,
-                                                           std::string& error)>;
+    using LoaderFn = std::function<std::unique_ptr<Object>(const std::string& filePath,
+                                                           const std::string& assetPath, std::string& error)>;
     static void RegisterLoader(std::type_index type, const std::string& extension, LoaderFn loader);
     // Adds an asset made by code under a path (built-in meshes, generated textures).
     static void AddAsset(const std::string& path, std::unique_ptr<Object> asset);
@@ -69,7 +73,8 @@ template <class T>
 Ref<T> Instantiate(const T& original, Transform* parent = nullptr) {
     static_assert(std::is_base_of_v<Component, T>);
     Ref<SceneObject> clone = Instantiate(original.sceneObject(), parent);
-    if (!clone) return {};
+    if (!clone)
+        return {};
     return Ref<T>(dynamic_cast<T*>(FindCloneOf(original.sceneObject(), *clone, original)));
 }
 

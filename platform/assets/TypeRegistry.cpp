@@ -23,7 +23,8 @@ RegistryState& R() {
 bool LoadContext::Fail(const std::string& why) {
     if (_error.empty()) {
         _error = file + ": " + (objectPath.empty() ? std::string("(top)") : objectPath);
-        if (!field.empty()) _error += ": field '" + field + "'";
+        if (!field.empty())
+            _error += ": field '" + field + "'";
         _error += ": " + why;
     }
     return false;
@@ -37,7 +38,8 @@ bool LoadContext::RunFixups() {
     for (auto& f : _fixups) {
         objectPath = f.objectPath;
         field = f.field;
-        if (!f.fn(*this)) return false;
+        if (!f.fn(*this))
+            return false;
     }
     _fixups.clear();
     return !failed();
@@ -45,7 +47,8 @@ bool LoadContext::RunFixups() {
 
 const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
     for (auto& f : fields)
-        if (f.name == fieldName) return &f;
+        if (f.name == fieldName)
+            return &f;
     return nullptr;
 }
 
@@ -83,7 +86,8 @@ const std::unordered_map<std::string, int>* TypeRegistry::EnumNames(std::type_in
 bool FieldCodec<Color>::Read(Color& o, const Json& v, LoadContext& c) {
     if (v.is_array() && v.size() == 3) {
         float rgb[3];
-        if (!detail::ReadFloats(rgb, 3, v, c, "a colour [r, g, b] or [r, g, b, a]")) return false;
+        if (!detail::ReadFloats(rgb, 3, v, c, "a colour [r, g, b] or [r, g, b, a]"))
+            return false;
         o = Color(rgb[0], rgb[1], rgb[2], 1.0f);
         return true;
     }
@@ -92,7 +96,8 @@ bool FieldCodec<Color>::Read(Color& o, const Json& v, LoadContext& c) {
 
 bool FieldCodec<Quaternion>::Read(Quaternion& o, const Json& v, LoadContext& c) {
     Vector3 e;
-    if (!detail::ReadFloats(&e.x, 3, v, c, "Euler degrees [x, y, z]")) return false;
+    if (!detail::ReadFloats(&e.x, 3, v, c, "Euler degrees [x, y, z]"))
+        return false;
     o = Quaternion::Euler(e);
     return true;
 }
@@ -105,23 +110,33 @@ void RegisterEnumNames(std::type_index type, std::unordered_map<std::string, int
 
 std::string KindOf(const Json& v) {
     switch (v.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a boolean";
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return "a boolean";
         case Json::value_t::number_integer:
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "an unknown value";
+        case Json::value_t::number_float:
+            return "a number";
+        case Json::value_t::string:
+            return "a string";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::object:
+            return "an object";
+        default:
+            return "an unknown value";
     }
 }
 
 bool ReadFloats(float* out, int count, const Json& v, LoadContext& ctx, const char* what) {
     if (!v.is_array() || static_cast<int>(v.size()) != count)
-        return ctx.Fail(std::string("expected ") + what + ", got " + (v.is_array() ? "a list of " + std::to_string(v.size()) : KindOf(v)));
+        return ctx.Fail(std::string("expected ") + what + ", got " +
+                        (v.is_array() ? "a list of " + std::to_string(v.size()) : KindOf(v)));
     for (int i = 0; i < count; ++i) {
-        if (!v[static_cast<std::size_t>(i)].is_number()) return ctx.Fail(std::string("expected ") + what + ": element " + std::to_string(i) + " is not a number");
+        if (!v[static_cast<std::size_t>(i)].is_number())
+            return ctx.Fail(std::string("expected ") + what + ": element " + std::to_string(i) +
+                            " is not a number");
         out[i] = static_cast<float>(v[static_cast<std::size_t>(i)].get<double>());
     }
     return true;
@@ -129,10 +144,12 @@ bool ReadFloats(float* out, int count, const Json& v, LoadContext& ctx, const ch
 
 bool ReadEnum(int& out, std::type_index type, const Json& v, LoadContext& ctx) {
     const auto* names = TypeRegistry::EnumNames(type);
-    if (!names) return ctx.Fail("enum type is not registered");
+    if (!names)
+        return ctx.Fail("enum type is not registered");
     if (v.is_string()) {
         auto it = names->find(v.get<std::string>());
-        if (it == names->end()) return ctx.Fail("unknown value '" + v.get<std::string>() + "'");
+        if (it == names->end())
+            return ctx.Fail("unknown value '" + v.get<std::string>() + "'");
         out = it->second;
         return true;
     }
@@ -145,14 +162,18 @@ bool ReadEnum(int& out, std::type_index type, const Json& v, LoadContext& ctx) {
 
 bool ReadPlain(void* object, std::type_index type, const Json& v, LoadContext& ctx) {
     const TypeInfo* info = TypeRegistry::Find(type);
-    if (!info) return ctx.Fail("the field's type is not registered");
-    if (!v.is_object()) return ctx.Fail("expected a group of fields (an object), got " + KindOf(v));
+    if (!info)
+        return ctx.Fail("the field's type is not registered");
+    if (!v.is_object())
+        return ctx.Fail("expected a group of fields (an object), got " + KindOf(v));
     std::string base = ctx.field;
     for (auto it = v.begin(); it != v.end(); ++it) {
         ctx.field = base + "." + it.key();
         const FieldInfo* f = info->FindField(it.key());
-        if (!f) return ctx.Fail("unknown field of " + info->name);
-        if (!f->read(object, it.value(), ctx)) return false;
+        if (!f)
+            return ctx.Fail("unknown field of " + info->name);
+        if (!f->read(object, it.value(), ctx))
+            return false;
     }
     ctx.field = base;
     return true;
@@ -160,8 +181,10 @@ bool ReadPlain(void* object, std::type_index type, const Json& v, LoadContext& c
 
 void CopyPlain(void* dst, const void* src, std::type_index type, const CloneContext& ctx) {
     const TypeInfo* info = TypeRegistry::Find(type);
-    if (!info) return;
-    for (auto& f : info->fields) f.copy(dst, src, ctx);
+    if (!info)
+        return;
+    for (auto& f : info->fields)
+        f.copy(dst, src, ctx);
 }
 
 SceneObject* ResolveLocal(const Json& v, LoadContext& ctx) {
@@ -178,39 +201,32 @@ SceneObject* ResolveLocal(const Json& v, LoadContext& ctx) {
     return it->second;
 }
 
-namespace {
-// A nested load reports into the outer file's one error instead of logging its own line.
-template <class F>
-auto Quietly(F&& load, std::string& innerError) {
-    Log::Sink previous = Log::SetSink([&](LogLevel level, std::string_view message) {
-        if (level == LogLevel::Error && innerError.empty()) innerError = std::string(message);
-    });
-    auto result = load();
-    Log::SetSink(std::move(previous));
-    return result;
-}
-}  // namespace
-
+// A nested load's reason goes into the outer file's one error instead of a line of its own.
 Ref<SceneObject> LoadTemplateRef(const std::string& path, LoadContext& ctx) {
     std::string inner;
-    Ref<SceneObject> root = Quietly([&] { return Resources::LoadTemplate(path); }, inner);
-    if (!root) ctx.Fail("template '" + path + "' could not be loaded (" + inner + ")");
+    Ref<SceneObject> root = Resources::LoadTemplate(path, inner);
+    if (!root)
+        ctx.Fail("template '" + path + "' could not be loaded (" + inner + ")");
     return root;
 }
 
 Ref<Object> LoadAssetRef(const std::string& path, std::type_index type, LoadContext& ctx) {
     std::string inner;
-    Ref<Object> asset = Quietly([&] { return Resources::LoadAsset(path, type); }, inner);
-    if (!asset) ctx.Fail("asset '" + path + "' could not be loaded (" + inner + ")");
+    Ref<Object> asset = Resources::LoadAsset(path, type, inner);
+    if (!asset)
+        ctx.Fail("asset '" + path + "' could not be loaded (" + inner + ")");
     return asset;
 }
 
 Component* FindComponentByTypeName(SceneObject& object, const std::string& typeName) {
-    if (typeName == "Transform") return &object.transform();
+    if (typeName == "Transform")
+        return &object.transform();
     const TypeInfo* info = TypeRegistry::Find(typeName);
-    if (!info || !info->cast) return nullptr;
+    if (!info || !info->cast)
+        return nullptr;
     for (auto& c : object.components())
-        if (info->cast(c.get())) return c.get();
+        if (info->cast(c.get()))
+            return c.get();
     return nullptr;
 }
 
