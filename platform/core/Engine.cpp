@@ -53,13 +53,22 @@ Engine::~Engine() {
 }
 
 void Engine::RunStarts() {
-    const auto& list = _scene->behaviours();
-    for (std::size_t i = 0; i < list.size(); ++i) {  // Starts may add behaviours: size re-read
-        Behaviour* b = list[i];
-        if (!b || b->_started || !b->isActiveAndEnabled()) continue;
-        b->_started = true;
-        b->Start();
+    // Only behaviours still waiting for Start are looked at; inactive ones stay in the list.
+    // Starts may add behaviours (appended, so the size is re-read) and destroy others.
+    std::vector<Ref<Behaviour>>& pending = _scene->unstarted();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        Behaviour* b = pending[i].get();
+        if (!b || b->_started) continue;
+        if (b->isActiveAndEnabled()) {
+            b->_started = true;
+            b->Start();
+            continue;
+        }
+        if (kept != i) pending[kept] = pending[i];
+        ++kept;
     }
+    pending.resize(kept);
 }
 
 void Engine::RunFixedStep(float dt) {

@@ -93,6 +93,7 @@ void Scene::RegisterBehaviour(Behaviour& behaviour) {
     if (behaviour._sceneSlot >= 0) return;
     behaviour._sceneSlot = static_cast<int>(_behaviours.size());
     _behaviours.push_back(&behaviour);
+    _unstarted.emplace_back(&behaviour);
 }
 
 void Scene::UnregisterBehaviour(Behaviour& behaviour) {

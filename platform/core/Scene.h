@@ -69,6 +69,8 @@ public:
 
     // Behaviours in creation order; slots of destroyed ones are null until compacted.
     const std::vector<Behaviour*>& behaviours() const { return _behaviours; }
+    // Behaviours that have not had their Start yet, in creation order (the frame loop's list).
+    std::vector<Ref<Behaviour>>& unstarted() { return _unstarted; }
     void CompactBehaviours();
 
     // Internal (Transform, life cycle, destruction).
@@ -85,6 +87,7 @@ private:
     bool _live;
     std::vector<std::unique_ptr<SceneObject>> _roots;
     std::vector<Behaviour*> _behaviours;
+    std::vector<Ref<Behaviour>> _unstarted;
     bool _behavioursDirty = false;
     std::unordered_map<std::type_index, SceneModule*> _moduleIndex;
     std::vector<std::unique_ptr<SceneModule>> _modules;
