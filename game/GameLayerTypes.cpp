@@ -3,4 +3,6 @@
 #include "game/flow/LevelModel.h"
 #include "platform/assets/TypeRegistry.h"
 
-void RegisterGameLayerTypes() { platform::TypeRegistry::RegisterAsset<LevelModel>("LevelModel"); }
+void RegisterGameLayerTypes() {
+    platform::TypeRegistry::RegisterAsset<LevelModel>("LevelModel");
+}

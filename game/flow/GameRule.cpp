@@ -19,4 +19,6 @@ void GameRule::CompleteLevel() {
     _completedCount += 1;
 }
 
-void GameRule::FailLevel() { _playing = false; }
+void GameRule::FailLevel() {
+    _playing = false;
+}

@@ -2,4 +2,6 @@
 
 #include "platform/assets/TypeRegistry.h"
 
-void LevelModel::RegisterFields(platform::TypeBuilder<LevelModel>& t) { t.Field("templateName", &LevelModel::_templateName); }
+void LevelModel::RegisterFields(platform::TypeBuilder<LevelModel>& t) {
+    t.Field("templateName", &LevelModel::_templateName);
+}

@@ -34,7 +34,8 @@ Routine GameCycle::CoPlay() {
     // are paced to at most one per frame.
     int lastFailedAttemptFrame = -1;
     while (true) {
-        if (lastFailedAttemptFrame == platform::Time::frameCount()) co_yield nullptr;
+        if (lastFailedAttemptFrame == platform::Time::frameCount())
+            co_yield nullptr;
         const int attemptFrame = platform::Time::frameCount();
         auto setupError = std::make_shared<bool>(false);
         Models::ILevelModel* model = _models[static_cast<std::size_t>(levelIdx)];
@@ -53,7 +54,8 @@ Routine GameCycle::CoPlay() {
         _gameRule.StartLevel();
         co_yield _presenter.CoOnStartLevel();
 
-        while (_gameRule.isPlayingLevel()) co_yield nullptr;
+        while (_gameRule.isPlayingLevel())
+            co_yield nullptr;
 
         if (_gameRule.isCompletedLevel()) {
             co_yield _presenter.CoOnCompleteLevel();
@@ -61,7 +63,8 @@ Routine GameCycle::CoPlay() {
             co_yield _presenter.CoOnFailLevel();
         }
 
-        if (_gameRule.canPlayNextLevel()) levelIdx = (levelIdx + 1) % levelCount;
+        if (_gameRule.canPlayNextLevel())
+            levelIdx = (levelIdx + 1) % levelCount;
         _presenter.DisposeLevel();
 
         if (_gameRule.isEndGame()) {
@@ -72,15 +75,18 @@ Routine GameCycle::CoPlay() {
 }
 
 void GameCycle::ManualUpdate() {
-    if (_initialized) _presenter.ManualUpdate(platform::Time::deltaTime());
+    if (_initialized)
+        _presenter.ManualUpdate(platform::Time::deltaTime());
 }
 
 void GameCycle::ManualFixedUpdate() {
-    if (_initialized) _presenter.ManualFixedUpdate(platform::Time::fixedDeltaTime());
+    if (_initialized)
+        _presenter.ManualFixedUpdate(platform::Time::fixedDeltaTime());
 }
 
 void GameCycle::ManualLateUpdate() {
-    if (_initialized) _presenter.ManualLateUpdate();
+    if (_initialized)
+        _presenter.ManualLateUpdate();
 }
 
 }  // namespace Corvix::Scripts::GameCycles

@@ -8,7 +8,8 @@ void RegisterRenderTypes();
 
 void RegisterEngineTypes() {
     static bool done = false;
-    if (done) return;
+    if (done)
+        return;
     done = true;
     RegisterPhysicsTypes();
     RegisterRenderTypes();

@@ -7,33 +7,41 @@
 namespace platform {
 namespace {
 
-bool CheckMembers(const Json& obj, std::initializer_list<const char*> allowed, LoadContext& ctx, const char* what) {
+bool CheckMembers(const Json& obj, std::initializer_list<const char*> allowed, LoadContext& ctx,
+                  const char* what) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         bool ok = false;
-        for (const char* a : allowed) ok = ok || it.key() == a;
-        if (!ok) return ctx.Fail(std::string("unknown member '") + it.key() + "' of " + what);
+        for (const char* a : allowed)
+            ok = ok || it.key() == a;
+        if (!ok)
+            return ctx.Fail(std::string("unknown member '") + it.key() + "' of " + what);
     }
     return true;
 }
 
 bool ReadTransform(const Json& t, Transform& transform, LoadContext& ctx) {
     ctx.field = "transform";
-    if (!t.is_object()) return ctx.Fail("expected an object, got " + detail::KindOf(t));
-    if (!CheckMembers(t, {"position", "rotation", "scale"}, ctx, "a transform")) return false;
+    if (!t.is_object())
+        return ctx.Fail("expected an object, got " + detail::KindOf(t));
+    if (!CheckMembers(t, {"position", "rotation", "scale"}, ctx, "a transform"))
+        return false;
     Vector3 v;
     if (t.contains("position")) {
         ctx.field = "transform.position";
-        if (!FieldCodec<Vector3>::Read(v, t["position"], ctx)) return false;
+        if (!FieldCodec<Vector3>::Read(v, t["position"], ctx))
+            return false;
         transform.localPosition(v);
     }
     if (t.contains("rotation")) {
         ctx.field = "transform.rotation";
-        if (!FieldCodec<Vector3>::Read(v, t["rotation"], ctx)) return false;
+        if (!FieldCodec<Vector3>::Read(v, t["rotation"], ctx))
+            return false;
         transform.localRotation(Quaternion::Euler(v));
     }
     if (t.contains("scale")) {
         ctx.field = "transform.scale";
-        if (!FieldCodec<Vector3>::Read(v, t["scale"], ctx)) return false;
+        if (!FieldCodec<Vector3>::Read(v, t["scale"], ctx))
+            return false;
         transform.localScale(v);
     }
     ctx.field.clear();
@@ -42,20 +50,26 @@ bool ReadTransform(const Json& t, Transform& transform, LoadContext& ctx) {
 
 bool ReadComponent(const Json& c, SceneObject& owner, LoadContext& ctx) {
     ctx.field.clear();
-    if (!c.is_object()) return ctx.Fail("a component entry must be an object, got " + detail::KindOf(c));
-    if (!CheckMembers(c, {"type", "fields", "enabled"}, ctx, "a component")) return false;
-    if (!c.contains("type") || !c["type"].is_string()) return ctx.Fail("a component needs a \"type\" name");
+    if (!c.is_object())
+        return ctx.Fail("a component entry must be an object, got " + detail::KindOf(c));
+    if (!CheckMembers(c, {"type", "fields", "enabled"}, ctx, "a component"))
+        return false;
+    if (!c.contains("type") || !c["type"].is_string())
+        return ctx.Fail("a component needs a \"type\" name");
     std::string type = c["type"].get<std::string>();
     const TypeInfo* info = TypeRegistry::Find(type);
-    if (!info || info->kind != TypeKind::Component) return ctx.Fail("unknown component type '" + type + "'");
+    if (!info || info->kind != TypeKind::Component)
+        return ctx.Fail("unknown component type '" + type + "'");
     std::unique_ptr<Object> made = info->create();
     auto* comp = dynamic_cast<Component*>(made.get());
-    if (!comp) return ctx.Fail("type '" + type + "' is not a component");
+    if (!comp)
+        return ctx.Fail("type '" + type + "' is not a component");
     made.release();
     comp->name(owner.name());
     owner.AttachComponent(std::unique_ptr<Component>(comp));
     if (c.contains("enabled")) {
-        if (!c["enabled"].is_boolean()) return ctx.Fail("\"enabled\" of component '" + type + "' must be a boolean");
+        if (!c["enabled"].is_boolean())
+            return ctx.Fail("\"enabled\" of component '" + type + "' must be a boolean");
         comp->enabled(c["enabled"].get<bool>());
     }
     if (c.contains("fields")) {
@@ -63,18 +77,21 @@ bool ReadComponent(const Json& c, SceneObject& owner, LoadContext& ctx) {
         ctx.objectPath = saved + " (" + type + ")";
         bool ok = ObjectFileReader::ReadFields(*info, info->cast(comp), c["fields"], ctx);
         ctx.objectPath = saved;
-        if (!ok) return false;
+        if (!ok)
+            return false;
     }
     return true;
 }
 
-bool ReadObject(const Json& o, Scene& scene, SceneObject* parent, const std::string& parentPath, LoadContext& ctx,
-                std::vector<SceneObject*>& created) {
+bool ReadObject(const Json& o, Scene& scene, SceneObject* parent, const std::string& parentPath,
+                LoadContext& ctx, std::vector<SceneObject*>& created) {
     ctx.field.clear();
-    if (!o.is_object()) return ctx.Fail("an object entry must be a JSON object, got " + detail::KindOf(o));
+    if (!o.is_object())
+        return ctx.Fail("an object entry must be a JSON object, got " + detail::KindOf(o));
     std::string name = "Object";
     if (o.contains("name")) {
-        if (!o["name"].is_string()) return ctx.Fail("\"name\" must be a string");
+        if (!o["name"].is_string())
+            return ctx.Fail("\"name\" must be a string");
         name = o["name"].get<std::string>();
     }
     ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
@@ -85,45 +102,56 @@ bool ReadObject(const Json& o, Scene& scene, SceneObject* parent, const std::str
     created.push_back(&obj);
     if (o.contains("id")) {
         ctx.field = "id";
-        if (!o["id"].is_string()) return ctx.Fail("expected a string, got " + detail::KindOf(o["id"]));
+        if (!o["id"].is_string())
+            return ctx.Fail("expected a string, got " + detail::KindOf(o["id"]));
         std::string id = o["id"].get<std::string>();
-        if (!ctx.ids.emplace(id, &obj).second) return ctx.Fail("duplicate id '" + id + "'");
+        if (!ctx.ids.emplace(id, &obj).second)
+            return ctx.Fail("duplicate id '" + id + "'");
     }
     if (o.contains("tag")) {
         ctx.field = "tag";
         std::string tag;
-        if (!FieldCodec<std::string>::Read(tag, o["tag"], ctx)) return false;
+        if (!FieldCodec<std::string>::Read(tag, o["tag"], ctx))
+            return false;
         obj.tag(tag);
     }
     if (o.contains("layer")) {
         ctx.field = "layer";
         int layer = 0;
-        if (!FieldCodec<int>::Read(layer, o["layer"], ctx)) return false;
-        if (layer < 0 || layer > 31) return ctx.Fail("layer must be within 0..31");
+        if (!FieldCodec<int>::Read(layer, o["layer"], ctx))
+            return false;
+        if (layer < 0 || layer > 31)
+            return ctx.Fail("layer must be within 0..31");
         obj.layer(layer);
     }
     if (o.contains("active")) {
         ctx.field = "active";
         bool active = true;
-        if (!FieldCodec<bool>::Read(active, o["active"], ctx)) return false;
+        if (!FieldCodec<bool>::Read(active, o["active"], ctx))
+            return false;
         obj.SetActive(active);
     }
-    if (o.contains("transform") && !ReadTransform(o["transform"], obj.transform(), ctx)) return false;
+    if (o.contains("transform") && !ReadTransform(o["transform"], obj.transform(), ctx))
+        return false;
     std::string path = ctx.objectPath;
     if (o.contains("components")) {
         ctx.field = "components";
-        if (!o["components"].is_array()) return ctx.Fail("expected a list, got " + detail::KindOf(o["components"]));
+        if (!o["components"].is_array())
+            return ctx.Fail("expected a list, got " + detail::KindOf(o["components"]));
         for (auto& c : o["components"]) {
             ctx.objectPath = path;
-            if (!ReadComponent(c, obj, ctx)) return false;
+            if (!ReadComponent(c, obj, ctx))
+                return false;
         }
     }
     if (o.contains("children")) {
         ctx.objectPath = path;
         ctx.field = "children";
-        if (!o["children"].is_array()) return ctx.Fail("expected a list, got " + detail::KindOf(o["children"]));
+        if (!o["children"].is_array())
+            return ctx.Fail("expected a list, got " + detail::KindOf(o["children"]));
         for (auto& child : o["children"])
-            if (!ReadObject(child, scene, &obj, path, ctx, created)) return false;
+            if (!ReadObject(child, scene, &obj, path, ctx, created))
+                return false;
     }
     return true;
 }
@@ -132,18 +160,22 @@ bool ReadObject(const Json& o, Scene& scene, SceneObject* parent, const std::str
 
 bool ObjectFileReader::ReadFields(const TypeInfo& info, void* target, const Json& fields, LoadContext& ctx) {
     ctx.field.clear();
-    if (!fields.is_object()) return ctx.Fail("\"fields\" must be an object, got " + detail::KindOf(fields));
+    if (!fields.is_object())
+        return ctx.Fail("\"fields\" must be an object, got " + detail::KindOf(fields));
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         ctx.field = it.key();
         const FieldInfo* f = info.FindField(it.key());
-        if (!f) return ctx.Fail("unknown field of " + info.name);
-        if (!f->read(target, it.value(), ctx)) return false;
+        if (!f)
+            return ctx.Fail("unknown field of " + info.name);
+        if (!f->read(target, it.value(), ctx))
+            return false;
     }
     ctx.field.clear();
     return true;
 }
 
-bool ObjectFileReader::Parse(const std::string& text, const std::string& file, Json& out, std::string& error) {
+bool ObjectFileReader::Parse(const std::string& text, const std::string& file, Json& out,
+                             std::string& error) {
     try {
         out = Json::parse(text);
     } catch (const std::exception& e) {
@@ -159,23 +191,29 @@ bool ObjectFileReader::Build(const Json& document, const std::string& file, Scen
     ctx.file = file;
     std::vector<SceneObject*> roots;
     bool ok = [&] {
-        if (!document.is_object()) return ctx.Fail("the file must hold a JSON object with \"objects\"");
-        if (!CheckMembers(document, {"objects"}, ctx, "the file")) return false;
+        if (!document.is_object())
+            return ctx.Fail("the file must hold a JSON object with \"objects\"");
+        if (!CheckMembers(document, {"objects"}, ctx, "the file"))
+            return false;
         if (!document.contains("objects") || !document["objects"].is_array())
             return ctx.Fail("the file needs an \"objects\" list");
         const Json& objects = document["objects"];
         if (expectOne && objects.size() != 1)
-            return ctx.Fail("a template holds exactly one root object, this one has " + std::to_string(objects.size()));
+            return ctx.Fail("a template holds exactly one root object, this one has " +
+                            std::to_string(objects.size()));
         for (auto& o : objects) {
             std::size_t before = created.size();
             bool built = ReadObject(o, scene, nullptr, "", ctx, created);
-            if (created.size() > before) roots.push_back(created[before]);
-            if (!built) return false;
+            if (created.size() > before)
+                roots.push_back(created[before]);
+            if (!built)
+                return false;
         }
         return ctx.RunFixups();
     }();
     if (!ok) {
-        for (auto it = roots.rbegin(); it != roots.rend(); ++it) Lifecycle::DiscardObject(**it);
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+            Lifecycle::DiscardObject(**it);
         created.clear();
         error = ctx.error();
         return false;
@@ -183,20 +221,25 @@ bool ObjectFileReader::Build(const Json& document, const std::string& file, Scen
     return true;
 }
 
-std::unique_ptr<Object> ObjectFileReader::BuildAsset(const Json& document, const std::string& file, std::string& error) {
+std::unique_ptr<Object> ObjectFileReader::BuildAsset(const Json& document, const std::string& file,
+                                                     std::string& error) {
     LoadContext ctx;
     ctx.file = file;
     std::unique_ptr<Object> asset;
     bool ok = [&] {
-        if (!document.is_object()) return ctx.Fail("a data asset must be a JSON object");
-        if (!CheckMembers(document, {"type", "fields", "name"}, ctx, "a data asset")) return false;
+        if (!document.is_object())
+            return ctx.Fail("a data asset must be a JSON object");
+        if (!CheckMembers(document, {"type", "fields", "name"}, ctx, "a data asset"))
+            return false;
         if (!document.contains("type") || !document["type"].is_string())
             return ctx.Fail("a data asset needs a \"type\" name");
         std::string type = document["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::Find(type);
-        if (!info || info->kind != TypeKind::Asset) return ctx.Fail("unknown asset type '" + type + "'");
+        if (!info || info->kind != TypeKind::Asset)
+            return ctx.Fail("unknown asset type '" + type + "'");
         asset = info->create();
-        if (document.contains("fields") && !ReadFields(*info, info->cast(asset.get()), document["fields"], ctx))
+        if (document.contains("fields") &&
+            !ReadFields(*info, info->cast(asset.get()), document["fields"], ctx))
             return false;
         return ctx.RunFixups();
     }();

@@ -20,7 +20,8 @@ public:
     static bool Build(const Json& document, const std::string& file, Scene& scene, bool expectOne,
                       std::vector<SceneObject*>& created, std::string& error);
     // Reads the fields of a data asset file { "type": ..., "fields": {...} }.
-    static std::unique_ptr<Object> BuildAsset(const Json& document, const std::string& file, std::string& error);
+    static std::unique_ptr<Object> BuildAsset(const Json& document, const std::string& file,
+                                              std::string& error);
     static bool ReadFields(const TypeInfo& info, void* target, const Json& fields, LoadContext& ctx);
 };
 

@@ -63,9 +63,11 @@ public:
     template <class T>
     Ref<T> Remap(const Ref<T>& r) const {
         T* p = r.get();
-        if (!p) return r;
+        if (!p)
+            return r;
         auto it = map.find(static_cast<const Object*>(p));
-        if (it == map.end()) return r;  // outside the subtree (or an asset): kept as it is
+        if (it == map.end())
+            return r;  // outside the subtree (or an asset): kept as it is
         return Ref<T>(dynamic_cast<T*>(it->second));
     }
 };
@@ -164,7 +166,8 @@ struct FieldCodec {
     static bool Read(M& out, const Json& v, LoadContext& ctx) {
         if constexpr (std::is_enum_v<M>) {
             int raw = 0;
-            if (!detail::ReadEnum(raw, typeid(M), v, ctx)) return false;
+            if (!detail::ReadEnum(raw, typeid(M), v, ctx))
+                return false;
             out = static_cast<M>(raw);
             return true;
         } else {
@@ -183,7 +186,8 @@ struct FieldCodec {
 template <>
 struct FieldCodec<bool> {
     static bool Read(bool& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_boolean()) return ctx.Fail("expected a boolean, got " + detail::KindOf(v));
+        if (!v.is_boolean())
+            return ctx.Fail("expected a boolean, got " + detail::KindOf(v));
         out = v.get<bool>();
         return true;
     }
@@ -193,9 +197,11 @@ struct FieldCodec<bool> {
 template <class M>
 struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v<M, bool>>> {
     static bool Read(M& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_number()) return ctx.Fail("expected a number, got " + detail::KindOf(v));
+        if (!v.is_number())
+            return ctx.Fail("expected a number, got " + detail::KindOf(v));
         if constexpr (std::is_integral_v<M>) {
-            if (!v.is_number_integer() && v.get<double>() != static_cast<double>(static_cast<long long>(v.get<double>())))
+            if (!v.is_number_integer() &&
+                v.get<double>() != static_cast<double>(static_cast<long long>(v.get<double>())))
                 return ctx.Fail("expected a whole number, got " + v.dump());
             out = static_cast<M>(v.get<long long>());
         } else {
@@ -209,7 +215,8 @@ struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v
 template <>
 struct FieldCodec<std::string> {
     static bool Read(std::string& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_string()) return ctx.Fail("expected a string, got " + detail::KindOf(v));
+        if (!v.is_string())
+            return ctx.Fail("expected a string, got " + detail::KindOf(v));
         out = v.get<std::string>();
         return true;
     }
@@ -218,22 +225,30 @@ struct FieldCodec<std::string> {
 
 template <>
 struct FieldCodec<Vector2> {
-    static bool Read(Vector2& o, const Json& v, LoadContext& c) { return detail::ReadFloats(&o.x, 2, v, c, "a 2-vector [x, y]"); }
+    static bool Read(Vector2& o, const Json& v, LoadContext& c) {
+        return detail::ReadFloats(&o.x, 2, v, c, "a 2-vector [x, y]");
+    }
     static void Copy(Vector2& d, const Vector2& s, const CloneContext&) { d = s; }
 };
 template <>
 struct FieldCodec<Vector3> {
-    static bool Read(Vector3& o, const Json& v, LoadContext& c) { return detail::ReadFloats(&o.x, 3, v, c, "a 3-vector [x, y, z]"); }
+    static bool Read(Vector3& o, const Json& v, LoadContext& c) {
+        return detail::ReadFloats(&o.x, 3, v, c, "a 3-vector [x, y, z]");
+    }
     static void Copy(Vector3& d, const Vector3& s, const CloneContext&) { d = s; }
 };
 template <>
 struct FieldCodec<Vector4> {
-    static bool Read(Vector4& o, const Json& v, LoadContext& c) { return detail::ReadFloats(&o.x, 4, v, c, "a 4-vector [x, y, z, w]"); }
+    static bool Read(Vector4& o, const Json& v, LoadContext& c) {
+        return detail::ReadFloats(&o.x, 4, v, c, "a 4-vector [x, y, z, w]");
+    }
     static void Copy(Vector4& d, const Vector4& s, const CloneContext&) { d = s; }
 };
 template <>
 struct FieldCodec<Rect> {
-    static bool Read(Rect& o, const Json& v, LoadContext& c) { return detail::ReadFloats(&o.x, 4, v, c, "a rect [x, y, width, height]"); }
+    static bool Read(Rect& o, const Json& v, LoadContext& c) {
+        return detail::ReadFloats(&o.x, 4, v, c, "a rect [x, y, width, height]");
+    }
     static void Copy(Rect& d, const Rect& s, const CloneContext&) { d = s; }
 };
 // Colours are [r, g, b] or [r, g, b, a] in 0..1.
@@ -252,13 +267,15 @@ struct FieldCodec<Quaternion> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(std::vector<T>& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_array()) return ctx.Fail("expected a list, got " + detail::KindOf(v));
+        if (!v.is_array())
+            return ctx.Fail("expected a list, got " + detail::KindOf(v));
         out.clear();
         out.resize(v.size());
         std::string base = ctx.field;
         for (std::size_t i = 0; i < v.size(); ++i) {
             ctx.field = base + "[" + std::to_string(i) + "]";
-            if (!FieldCodec<T>::Read(out[i], v[i], ctx)) return false;
+            if (!FieldCodec<T>::Read(out[i], v[i], ctx))
+                return false;
         }
         ctx.field = base;
         return true;
@@ -266,7 +283,8 @@ struct FieldCodec<std::vector<T>> {
     static void Copy(std::vector<T>& d, const std::vector<T>& s, const CloneContext& ctx) {
         d.clear();
         d.resize(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i) FieldCodec<T>::Copy(d[i], s[i], ctx);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            FieldCodec<T>::Copy(d[i], s[i], ctx);
     }
 };
 
@@ -276,26 +294,34 @@ template <class T>
 struct FieldCodec<Ref<T>> {
     static bool Read(Ref<T>& out, const Json& v, LoadContext& ctx) {
         out = Ref<T>();
-        if (v.is_null()) return true;
+        if (v.is_null())
+            return true;
         if (!v.is_object() || (!v.contains("ref") && !v.contains("asset")))
-            return ctx.Fail("expected a reference {\"ref\": id} or {\"asset\": path}, got " + detail::KindOf(v));
+            return ctx.Fail("expected a reference {\"ref\": id} or {\"asset\": path}, got " +
+                            detail::KindOf(v));
         if (v.contains("asset")) {
-            if (!v["asset"].is_string()) return ctx.Fail("asset path must be a string");
+            if (!v["asset"].is_string())
+                return ctx.Fail("asset path must be a string");
             std::string path = v["asset"].get<std::string>();
             if constexpr (std::is_base_of_v<Component, T> || std::is_same_v<T, SceneObject>) {
                 Ref<SceneObject> root = detail::LoadTemplateRef(path, ctx);
-                if (!root) return false;
+                if (!root)
+                    return false;
                 if constexpr (std::is_same_v<T, SceneObject>) {
                     out = root;
                 } else {
                     out = root->GetComponent<T>();
-                    if (!out) return ctx.Fail("template '" + path + "' has no component of the field's type on its root");
+                    if (!out)
+                        return ctx.Fail("template '" + path +
+                                        "' has no component of the field's type on its root");
                 }
             } else {
                 Ref<Object> asset = detail::LoadAssetRef(path, typeid(T), ctx);
-                if (!asset) return false;
+                if (!asset)
+                    return false;
                 out = asset.template As<T>();
-                if (!out) return ctx.Fail("asset '" + path + "' is not of the field's type");
+                if (!out)
+                    return ctx.Fail("asset '" + path + "' is not of the field's type");
             }
             return true;
         }
@@ -304,23 +330,30 @@ struct FieldCodec<Ref<T>> {
             Ref<T>* target = &out;
             ctx.Defer([copy, target](LoadContext& c) {
                 SceneObject* obj = detail::ResolveLocal(copy, c);
-                if (!obj) return false;
+                if (!obj)
+                    return false;
                 if constexpr (std::is_same_v<T, SceneObject>) {
                     *target = Ref<T>(obj);
                 } else {
                     Component* comp = nullptr;
                     if (copy.contains("component")) {
-                        if (!copy["component"].is_string()) return c.Fail("component type must be a string");
-                        comp = detail::FindComponentByTypeName(*obj, copy["component"].template get<std::string>());
+                        if (!copy["component"].is_string())
+                            return c.Fail("component type must be a string");
+                        comp = detail::FindComponentByTypeName(*obj,
+                                                               copy["component"].template get<std::string>());
                         if (!comp)
-                            return c.Fail("object '" + copy["ref"].template get<std::string>() + "' has no component '" +
+                            return c.Fail("object '" + copy["ref"].template get<std::string>() +
+                                          "' has no component '" +
                                           copy["component"].template get<std::string>() + "'");
                         *target = Ref<T>(dynamic_cast<T*>(comp));
-                        if (!*target) return c.Fail("component '" + copy["component"].template get<std::string>() + "' is not of the field's type");
+                        if (!*target)
+                            return c.Fail("component '" + copy["component"].template get<std::string>() +
+                                          "' is not of the field's type");
                     } else {
                         *target = obj->GetComponent<T>();
                         if (!*target)
-                            return c.Fail("object '" + copy["ref"].template get<std::string>() + "' has no component of the field's type");
+                            return c.Fail("object '" + copy["ref"].template get<std::string>() +
+                                          "' has no component of the field's type");
                     }
                 }
                 return true;
@@ -338,28 +371,31 @@ struct FieldCodec<Ref<T>> {
 template <class T>
 template <class M, class C>
 TypeBuilder<T>& TypeBuilder<T>::Field(const std::string& name, M C::*member) {
-    static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>, "the member must belong to T or a base of T");
-    _info.fields.push_back(FieldInfo{
-        name,
-        [member](void* o, const Json& v, LoadContext& ctx) {
-            return FieldCodec<M>::Read(static_cast<C*>(static_cast<T*>(o))->*member, v, ctx);
-        },
-        [member](void* d, const void* s, const CloneContext& ctx) {
-            FieldCodec<M>::Copy(static_cast<C*>(static_cast<T*>(d))->*member,
-                                static_cast<const C*>(static_cast<const T*>(s))->*member, ctx);
-        }});
+    static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>,
+                  "the member must belong to T or a base of T");
+    _info.fields.push_back(
+        FieldInfo{name,
+                  [member](void* o, const Json& v, LoadContext& ctx) {
+                      return FieldCodec<M>::Read(static_cast<C*>(static_cast<T*>(o))->*member, v, ctx);
+                  },
+                  [member](void* d, const void* s, const CloneContext& ctx) {
+                      FieldCodec<M>::Copy(static_cast<C*>(static_cast<T*>(d))->*member,
+                                          static_cast<const C*>(static_cast<const T*>(s))->*member, ctx);
+                  }});
     return *this;
 }
 
 template <class T>
 template <class M, class C>
-TypeBuilder<T>& TypeBuilder<T>::Property(const std::string& name, M (C::*getter)() const, void (C::*setter)(M)) {
+TypeBuilder<T>& TypeBuilder<T>::Property(const std::string& name, M (C::*getter)() const,
+                                         void (C::*setter)(M)) {
     using V = std::decay_t<M>;
     _info.fields.push_back(FieldInfo{
         name,
         [setter](void* o, const Json& v, LoadContext& ctx) {
             V value{};
-            if (!FieldCodec<V>::Read(value, v, ctx)) return false;
+            if (!FieldCodec<V>::Read(value, v, ctx))
+                return false;
             (static_cast<C*>(static_cast<T*>(o))->*setter)(value);
             return true;
         },
@@ -381,12 +417,14 @@ TypeBuilder<T>& TypeBuilder<T>::Inherit() {
     for (auto& f : base.fields) {
         auto read = f.read;
         auto copy = f.copy;
-        _info.fields.push_back(FieldInfo{
-            f.name,
-            [read](void* o, const Json& v, LoadContext& ctx) { return read(static_cast<B*>(static_cast<T*>(o)), v, ctx); },
-            [copy](void* d, const void* s, const CloneContext& ctx) {
-                copy(static_cast<B*>(static_cast<T*>(d)), static_cast<const B*>(static_cast<const T*>(s)), ctx);
-            }});
+        _info.fields.push_back(FieldInfo{f.name,
+                                         [read](void* o, const Json& v, LoadContext& ctx) {
+                                             return read(static_cast<B*>(static_cast<T*>(o)), v, ctx);
+                                         },
+                                         [copy](void* d, const void* s, const CloneContext& ctx) {
+                                             copy(static_cast<B*>(static_cast<T*>(d)),
+                                                  static_cast<const B*>(static_cast<const T*>(s)), ctx);
+                                         }});
     }
     return *this;
 }
@@ -395,7 +433,8 @@ namespace detail {
 template <class T, class = void>
 struct HasRegisterFields : std::false_type {};
 template <class T>
-struct HasRegisterFields<T, std::void_t<decltype(T::RegisterFields(std::declval<TypeBuilder<T>&>()))>> : std::true_type {};
+struct HasRegisterFields<T, std::void_t<decltype(T::RegisterFields(std::declval<TypeBuilder<T>&>()))>>
+    : std::true_type {};
 }  // namespace detail
 
 template <class T>
@@ -443,7 +482,8 @@ void TypeRegistry::RegisterPlain(const std::string& typeName) {
 template <class E>
 void TypeRegistry::RegisterEnum(std::vector<std::pair<std::string, E>> names) {
     std::unordered_map<std::string, int> map;
-    for (auto& [n, v] : names) map[n] = static_cast<int>(v);
+    for (auto& [n, v] : names)
+        map[n] = static_cast<int>(v);
     detail::RegisterEnumNames(typeid(E), std::move(map));
 }
 

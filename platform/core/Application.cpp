@@ -24,16 +24,34 @@ ScreenState& S() {
 }
 }  // namespace
 
-int Application::targetFrameRate() { return A().targetFrameRate; }
-void Application::targetFrameRate(int fps) { A().targetFrameRate = fps; }
-bool Application::isFocused() { return A().focused; }
-bool Application::isPlaying() { return true; }
-void Application::Reset() { A() = AppState{}; }
-void Application::SetFocused(bool focused) { A().focused = focused; }
+int Application::targetFrameRate() {
+    return A().targetFrameRate;
+}
+void Application::targetFrameRate(int fps) {
+    A().targetFrameRate = fps;
+}
+bool Application::isFocused() {
+    return A().focused;
+}
+bool Application::isPlaying() {
+    return true;
+}
+void Application::Reset() {
+    A() = AppState{};
+}
+void Application::SetFocused(bool focused) {
+    A().focused = focused;
+}
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
-bool Screen::fullScreen() { return S().fullScreen; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
+bool Screen::fullScreen() {
+    return S().fullScreen;
+}
 void Screen::SetResolution(int width, int height, bool fullScreen) {
     S().width = std::max(width, 1);
     S().height = std::max(height, 1);
@@ -45,7 +63,11 @@ void Screen::Reset(int width, int height) {
     S().width = std::max(width, 1);
     S().height = std::max(height, 1);
 }
-int Screen::resolutionVersion() { return S().version; }
-float Screen::dpi() { return 160.0f; }
+int Screen::resolutionVersion() {
+    return S().version;
+}
+float Screen::dpi() {
+    return 160.0f;
+}
 
 }  // namespace platform

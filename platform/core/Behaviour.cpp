@@ -19,7 +19,8 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     Engine* e = Engine::current();
     SceneObject& o = sceneObject();
     if (!e || !o.scene() || !o.scene()->isLive()) {
-        Log::Error(Str("[Routine] StartRoutine on '", o.name(), "': the behaviour is not in a running scene"));
+        Log::Error(
+            Str("[Routine] StartRoutine on '", o.name(), "': the behaviour is not in a running scene"));
         return {};
     }
     if (!o.activeInHierarchy()) {
@@ -30,11 +31,13 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
-    if (Engine* e = Engine::current()) e->routines().Stop(handle);
+    if (Engine* e = Engine::current())
+        e->routines().Stop(handle);
 }
 
 void Behaviour::StopAllRoutines() {
-    if (Engine* e = Engine::current()) e->routines().StopAll(*this);
+    if (Engine* e = Engine::current())
+        e->routines().StopAll(*this);
 }
 
 void Behaviour::Invoke(std::function<void()> fn, float seconds) {
@@ -49,18 +52,22 @@ void Behaviour::Invoke(std::function<void()> fn, float seconds) {
 void Behaviour::Invoke(const std::string& methodName, float seconds) {
     auto it = _invokables.find(methodName);
     if (it == _invokables.end()) {
-        Log::Error(Str("[Core] Invoke: '", sceneObject().name(), "' has no method '", methodName, "' to invoke"));
+        Log::Error(
+            Str("[Core] Invoke: '", sceneObject().name(), "' has no method '", methodName, "' to invoke"));
         return;
     }
-    if (Engine* e = Engine::current()) e->AddInvoke(*this, methodName, it->second, seconds);
+    if (Engine* e = Engine::current())
+        e->AddInvoke(*this, methodName, it->second, seconds);
 }
 
 void Behaviour::CancelInvoke() {
-    if (Engine* e = Engine::current()) e->CancelInvokes(*this);
+    if (Engine* e = Engine::current())
+        e->CancelInvokes(*this);
 }
 
 void Behaviour::CancelInvoke(const std::string& methodName) {
-    if (Engine* e = Engine::current()) e->CancelInvokes(*this, &methodName);
+    if (Engine* e = Engine::current())
+        e->CancelInvokes(*this, &methodName);
 }
 
 bool Behaviour::IsInvoking() const {

@@ -8,17 +8,25 @@
 namespace platform {
 
 SceneObject& Component::sceneObject() const {
-    if (_owner) return *_owner;
+    if (_owner)
+        return *_owner;
     detail::ReportEmptyRef("SceneObject (component without owner)");
     return *detail::StandIn<SceneObject>();
 }
 
-Transform& Component::transform() const { return sceneObject().transform(); }
-const std::string& Component::tag() const { return sceneObject().tag(); }
-bool Component::CompareTag(const std::string& t) const { return sceneObject().CompareTag(t); }
+Transform& Component::transform() const {
+    return sceneObject().transform();
+}
+const std::string& Component::tag() const {
+    return sceneObject().tag();
+}
+bool Component::CompareTag(const std::string& t) const {
+    return sceneObject().CompareTag(t);
+}
 
 void Component::enabled(bool value) {
-    if (_enabled == value) return;
+    if (_enabled == value)
+        return;
     Lifecycle::SetEnabled(*this, value);
 }
 

@@ -17,13 +17,18 @@ std::vector<std::function<void()>>& ResetHooks() {
     return hooks;
 }
 void RunResetHooks() {
-    for (auto& h : ResetHooks()) h();
+    for (auto& h : ResetHooks())
+        h();
 }
 }  // namespace
 
-void Engine::AddResetHook(std::function<void()> fn) { ResetHooks().push_back(std::move(fn)); }
+void Engine::AddResetHook(std::function<void()> fn) {
+    ResetHooks().push_back(std::move(fn));
+}
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
 Engine::Engine(EngineOptions options) {
     _previous = g_current;
@@ -59,13 +64,15 @@ void Engine::RunStarts() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         Behaviour* b = pending[i].get();
-        if (!b || b->_started) continue;
+        if (!b || b->_started)
+            continue;
         if (b->isActiveAndEnabled()) {
             b->_started = true;
             b->Start();
             continue;
         }
-        if (kept != i) pending[kept] = pending[i];
+        if (kept != i)
+            pending[kept] = pending[i];
         ++kept;
     }
     pending.resize(kept);
@@ -78,9 +85,11 @@ void Engine::RunFixedStep(float dt) {
     std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (b && b->_started && b->isActiveAndEnabled()) b->FixedUpdate();
+        if (b && b->_started && b->isActiveAndEnabled())
+            b->FixedUpdate();
     }
-    for (SceneModule* m : _scene->modules()) m->FixedStep(dt);
+    for (SceneModule* m : _scene->modules())
+        m->FixedStep(dt);
     Time::EndFixedStep();
 }
 
@@ -98,10 +107,12 @@ void Engine::Step(float realFrameSeconds) {
         RunFixedStep(fixed);
         ++_stepsLastFrame;
     }
-    if (_accumulator < 0) _accumulator = 0;
+    if (_accumulator < 0)
+        _accumulator = 0;
 
     // 3. Input
-    for (SceneModule* m : _scene->modules()) m->ProcessInput();
+    for (SceneModule* m : _scene->modules())
+        m->ProcessInput();
 
     // 4. Start, Update
     RunStarts();
@@ -110,17 +121,20 @@ void Engine::Step(float realFrameSeconds) {
         std::size_t n = list.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = list[i];
-            if (b && b->_started && b->isActiveAndEnabled()) b->Update();
+            if (b && b->_started && b->isActiveAndEnabled())
+                b->Update();
         }
     }
 
     // 5. Routines, invokes, tweens
     _routines.Tick();
     RunInvokes();
-    for (auto& hook : _routinePhaseHooks) hook();
+    for (auto& hook : _routinePhaseHooks)
+        hook();
 
     // 6. Animation
-    for (SceneModule* m : _scene->modules()) m->Animate(Time::deltaTime());
+    for (SceneModule* m : _scene->modules())
+        m->Animate(Time::deltaTime());
 
     // 7. LateUpdate
     {
@@ -128,37 +142,46 @@ void Engine::Step(float realFrameSeconds) {
         std::size_t n = list.size();
         for (std::size_t i = 0; i < n; ++i) {
             Behaviour* b = list[i];
-            if (b && b->_started && b->isActiveAndEnabled()) b->LateUpdate();
+            if (b && b->_started && b->isActiveAndEnabled())
+                b->LateUpdate();
         }
     }
 
     // 8. Render
-    for (SceneModule* m : _scene->modules()) m->Render();
+    for (SceneModule* m : _scene->modules())
+        m->Render();
 
     // 9. End of frame
     FlushDestroyed();
     _scene->CompactBehaviours();
-    for (SceneModule* m : _scene->modules()) m->EndFrame();
-    for (auto& hook : _frameEndHooks) hook();
+    for (SceneModule* m : _scene->modules())
+        m->EndFrame();
+    for (auto& hook : _frameEndHooks)
+        hook();
 }
 
 void Engine::RunFrames(int frames, float frameSeconds) {
-    for (int i = 0; i < frames; ++i) Step(frameSeconds);
+    for (int i = 0; i < frames; ++i)
+        Step(frameSeconds);
 }
 
 void Engine::SetPaused(bool paused) {
-    if (_paused == paused) return;
+    if (_paused == paused)
+        return;
     _paused = paused;
     Application::SetFocused(!paused);
     const auto& list = _scene->behaviours();
     std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (b && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+        if (b && b->isActiveAndEnabled())
+            b->OnApplicationPause(paused);
     }
 }
 
-void Engine::QueueDestroy(Object& object) { _pendingDestroy.emplace_back(&object); }
+void Engine::QueueDestroy(Object& object) {
+    _pendingDestroy.emplace_back(&object);
+}
 
 void Engine::FlushDestroyed() {
     // Destruction callbacks may queue more; those go in the same flush.
@@ -166,34 +189,40 @@ void Engine::FlushDestroyed() {
         _destroyScratch.clear();
         _destroyScratch.swap(_pendingDestroy);
         for (auto& ref : _destroyScratch)
-            if (ref) DestroyImmediate(ref.get());
+            if (ref)
+                DestroyImmediate(ref.get());
         _destroyScratch.clear();
     }
 }
 
 void Engine::AddInvoke(Behaviour& host, std::string name, std::function<void()> fn, float seconds) {
-    _invokes.push_back({Ref<Behaviour>(&host), &host, std::move(name), std::move(fn), Time::time() + std::max(seconds, 0.0f)});
+    _invokes.push_back({Ref<Behaviour>(&host), &host, std::move(name), std::move(fn),
+                        Time::time() + std::max(seconds, 0.0f)});
 }
 
 void Engine::CancelInvokes(const Behaviour& host, const std::string* name) {
     for (auto* list : {&_invokes, &_invokeScratch})
         for (auto& inv : *list)
-            if (inv.key == &host && (!name || inv.name == *name)) inv.fn = nullptr;
+            if (inv.key == &host && (!name || inv.name == *name))
+                inv.fn = nullptr;
 }
 
 bool Engine::IsInvoking(const Behaviour& host, const std::string* name) const {
     for (auto& inv : _invokes)
-        if (inv.key == &host && inv.fn && (!name || inv.name == *name)) return true;
+        if (inv.key == &host && inv.fn && (!name || inv.name == *name))
+            return true;
     return false;
 }
 
 void Engine::RunInvokes() {
-    if (_invokes.empty()) return;
+    if (_invokes.empty())
+        return;
     _invokeScratch.clear();
     _invokeScratch.swap(_invokes);
     float now = Time::time();
     for (auto& inv : _invokeScratch) {
-        if (!inv.fn || !inv.host) continue;
+        if (!inv.fn || !inv.host)
+            continue;
         if (inv.due <= now + 1e-5f) {
             auto fn = std::move(inv.fn);
             inv.fn = nullptr;

@@ -8,8 +8,8 @@ namespace platform {
 
 Guid Guid::NewGuid() {
     Guid g{Random::NextBits64(), Random::NextBits64()};
-    g.hi = (g.hi & ~0xF000ull) | 0x4000ull;                                // version 4
-    g.lo = (g.lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;         // variant 10
+    g.hi = (g.hi & ~0xF000ull) | 0x4000ull;                         // version 4
+    g.lo = (g.lo & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // variant 10
     return g;
 }
 

@@ -24,5 +24,7 @@ struct Guid {
 
 template <>
 struct std::hash<platform::Guid> {
-    std::size_t operator()(const platform::Guid& g) const noexcept { return std::hash<std::uint64_t>{}(g.hi ^ (g.lo * 31)); }
+    std::size_t operator()(const platform::Guid& g) const noexcept {
+        return std::hash<std::uint64_t>{}(g.hi ^ (g.lo * 31));
+    }
 };

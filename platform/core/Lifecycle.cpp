@@ -15,7 +15,8 @@ namespace {
 std::vector<Ref<Component>> SnapshotComponents(const SceneObject& o) {
     std::vector<Ref<Component>> out;
     out.reserve(o.components().size());
-    for (auto& c : o.components()) out.emplace_back(c.get());
+    for (auto& c : o.components())
+        out.emplace_back(c.get());
     return out;
 }
 
@@ -23,38 +24,47 @@ void CollectChanged(SceneObject& o, bool parentActive, std::vector<Ref<SceneObje
 
 void StopHostWork(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        if (Engine* e = Engine::current()) e->routines().StopAll(*b);
+        if (Engine* e = Engine::current())
+            e->routines().StopAll(*b);
     }
 }
 }  // namespace
 
 void Lifecycle::Awaken(Component& c) {
-    if (c._awake || c._destroyed) return;
+    if (c._awake || c._destroyed)
+        return;
     c._awake = true;
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        if (Scene* s = c._owner->scene()) s->RegisterBehaviour(*b);
+        if (Scene* s = c._owner->scene())
+            s->RegisterBehaviour(*b);
     }
     c.Awake();
 }
 
 void Lifecycle::Enable(Component& c) {
     SceneObject* o = c._owner;
-    if (c._enableCalled || !c._awake || !c._enabled || c._destroyed || !o || !o->_live || !o->_activeInHierarchy) return;
+    if (c._enableCalled || !c._awake || !c._enabled || c._destroyed || !o || !o->_live ||
+        !o->_activeInHierarchy)
+        return;
     c._enableCalled = true;
     c.OnEnable();
 }
 
 void Lifecycle::Disable(Component& c, bool stopRoutines) {
-    if (stopRoutines) StopHostWork(c);
-    if (!c._enableCalled) return;
+    if (stopRoutines)
+        StopHostWork(c);
+    if (!c._enableCalled)
+        return;
     c._enableCalled = false;
     c.OnDisable();
-    if (stopRoutines) StopHostWork(c);  // anything the callback itself started
+    if (stopRoutines)
+        StopHostWork(c);  // anything the callback itself started
 }
 
 void Lifecycle::Attached(Component& c) {
     SceneObject* o = c._owner;
-    if (!o || !o->_live || !o->_activeInHierarchy) return;
+    if (!o || !o->_live || !o->_activeInHierarchy)
+        return;
     Awaken(c);
     Enable(c);
 }
@@ -67,9 +77,11 @@ void Lifecycle::Commit(const std::vector<SceneObject*>& objects) {
         refs.emplace_back(o);
     }
     for (auto& ref : refs) {
-        if (!ref || !ref->_activeInHierarchy) continue;
+        if (!ref || !ref->_activeInHierarchy)
+            continue;
         for (auto& c : SnapshotComponents(*ref)) {
-            if (!c || !ref || !ref->_activeInHierarchy) continue;
+            if (!c || !ref || !ref->_activeInHierarchy)
+                continue;
             Awaken(*c);
             Enable(*c);
         }
@@ -80,7 +92,8 @@ void Lifecycle::SetEnabled(Component& c, bool enabled) {
     c._enabled = enabled;
     c.OnEnabledChanged();
     SceneObject* o = c._owner;
-    if (!o || !o->_live || !o->_activeInHierarchy) return;
+    if (!o || !o->_live || !o->_activeInHierarchy)
+        return;
     if (enabled) {
         Awaken(c);
         Enable(c);
@@ -92,8 +105,10 @@ void Lifecycle::SetEnabled(Component& c, bool enabled) {
 namespace {
 void CollectChanged(SceneObject& o, bool parentActive, std::vector<Ref<SceneObject>>& changed) {
     bool now = o.activeSelf() && parentActive;
-    if (now != o.activeInHierarchy()) changed.emplace_back(&o);
-    for (auto& child : o.children()) CollectChanged(*child, now, changed);
+    if (now != o.activeInHierarchy())
+        changed.emplace_back(&o);
+    for (auto& child : o.children())
+        CollectChanged(*child, now, changed);
 }
 }  // namespace
 
@@ -101,12 +116,15 @@ void Lifecycle::RefreshActivity(SceneObject& object) {
     bool parentActive = object._parent ? object._parent->_activeInHierarchy : true;
     std::vector<Ref<SceneObject>> changed;
     CollectChanged(object, parentActive, changed);
-    for (auto& ref : changed) ref->_activeInHierarchy = !ref->_activeInHierarchy;
+    for (auto& ref : changed)
+        ref->_activeInHierarchy = !ref->_activeInHierarchy;
     for (auto& ref : changed) {
-        if (!ref || !ref->_live) continue;
+        if (!ref || !ref->_live)
+            continue;
         bool active = ref->_activeInHierarchy;
         for (auto& c : SnapshotComponents(*ref)) {
-            if (!c || !ref || ref->_activeInHierarchy != active) continue;
+            if (!c || !ref || ref->_activeInHierarchy != active)
+                continue;
             if (active) {
                 Awaken(*c);
                 Enable(*c);
@@ -126,19 +144,26 @@ void Lifecycle::TearDown(SceneObject& root) {
     });
     std::vector<std::vector<Ref<Component>>> comps;
     comps.reserve(subtree.size());
-    for (auto& o : subtree) comps.push_back(SnapshotComponents(*o));
+    for (auto& o : subtree)
+        comps.push_back(SnapshotComponents(*o));
     for (auto& list : comps)
         for (auto& c : list)
-            if (c) Disable(*c, true);
+            if (c)
+                Disable(*c, true);
     for (std::size_t i = 0; i < subtree.size(); ++i) {
         for (auto& c : comps[i]) {
-            if (!c || c->_destroyed) continue;
-            if (c->_awake) c->OnDestroy();
-            if (!c) continue;
+            if (!c || c->_destroyed)
+                continue;
+            if (c->_awake)
+                c->OnDestroy();
+            if (!c)
+                continue;
             StopHostWork(*c);
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
-                if (Engine* e = Engine::current()) e->CancelInvokes(*b);
-                if (subtree[i] && subtree[i]->scene()) subtree[i]->scene()->UnregisterBehaviour(*b);
+                if (Engine* e = Engine::current())
+                    e->CancelInvokes(*b);
+                if (subtree[i] && subtree[i]->scene())
+                    subtree[i]->scene()->UnregisterBehaviour(*b);
             }
             c->_destroyed = true;
         }
@@ -146,17 +171,21 @@ void Lifecycle::TearDown(SceneObject& root) {
 }
 
 void Lifecycle::DestroyObjectNow(SceneObject& object) {
-    if (object._destroyed) return;
+    if (object._destroyed)
+        return;
     std::vector<SceneObject*> stack{&object};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
         o->_destroyed = true;
-        for (auto& child : o->_children) stack.push_back(child.get());
+        for (auto& child : o->_children)
+            stack.push_back(child.get());
     }
     Ref<SceneObject> self(&object);
-    if (object._live) TearDown(object);
-    if (!self) return;
+    if (object._live)
+        TearDown(object);
+    if (!self)
+        return;
     if (Scene* s = object.scene()) {
         std::unique_ptr<SceneObject> owned = s->Detach(object);
         owned.reset();
@@ -164,22 +193,30 @@ void Lifecycle::DestroyObjectNow(SceneObject& object) {
 }
 
 void Lifecycle::DestroyComponentNow(Component& c) {
-    if (c._destroyed) return;
+    if (c._destroyed)
+        return;
     SceneObject* o = c._owner;
-    if (!o) return;
+    if (!o)
+        return;
     if (dynamic_cast<Transform*>(&c)) {
-        Log::Error(Str("[Core] Destroy: the Transform of '", o->name(), "' cannot be removed; destroy the object"));
+        Log::Error(
+            Str("[Core] Destroy: the Transform of '", o->name(), "' cannot be removed; destroy the object"));
         return;
     }
     Ref<Component> self(&c);
     Disable(c, true);
-    if (!self || c._destroyed) return;
-    if (c._awake && o->_live) c.OnDestroy();
-    if (!self || c._destroyed) return;
+    if (!self || c._destroyed)
+        return;
+    if (c._awake && o->_live)
+        c.OnDestroy();
+    if (!self || c._destroyed)
+        return;
     StopHostWork(c);
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
-        if (Engine* e = Engine::current()) e->CancelInvokes(*b);
-        if (Scene* s = o->scene()) s->UnregisterBehaviour(*b);
+        if (Engine* e = Engine::current())
+            e->CancelInvokes(*b);
+        if (Scene* s = o->scene())
+            s->UnregisterBehaviour(*b);
     }
     c._destroyed = true;
     auto& list = o->_components;
@@ -194,7 +231,8 @@ void Lifecycle::DestroyComponentNow(Component& c) {
 
 void Lifecycle::DiscardObject(SceneObject& object) {
     object._destroyed = true;
-    if (Scene* s = object.scene()) s->Detach(object).reset();
+    if (Scene* s = object.scene())
+        s->Detach(object).reset();
 }
 
 }  // namespace platform

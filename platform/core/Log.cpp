@@ -18,19 +18,29 @@ Log::Sink& ListenerSlot() {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 
-void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
-void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
-void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
+void Log::Info(std::string_view message) {
+    Write(LogLevel::Info, message);
+}
+void Log::Warning(std::string_view message) {
+    Write(LogLevel::Warning, message);
+}
+void Log::Error(std::string_view message) {
+    Write(LogLevel::Error, message);
+}
 
 void Log::Write(LogLevel level, std::string_view message) {
-    if (ListenerSlot()) ListenerSlot()(level, message);
+    if (ListenerSlot())
+        ListenerSlot()(level, message);
     if (SinkSlot()) {
         SinkSlot()(level, message);
     } else {
@@ -39,8 +49,8 @@ void Log::Write(LogLevel level, std::string_view message) {
 }
 
 void Log::WriteDefault(LogLevel level, std::string_view message) {
-    std::fprintf(stderr, "[%d] %s %.*s\n", Time::frameCount(), ToString(level), static_cast<int>(message.size()),
-                 message.data());
+    std::fprintf(stderr, "[%d] %s %.*s\n", Time::frameCount(), ToString(level),
+                 static_cast<int>(message.size()), message.data());
 }
 
 Log::Sink Log::SetSink(Sink sink) {
@@ -49,6 +59,8 @@ Log::Sink Log::SetSink(Sink sink) {
     return old;
 }
 
-void Log::SetListener(Sink listener) { ListenerSlot() = std::move(listener); }
+void Log::SetListener(Sink listener) {
+    ListenerSlot() = std::move(listener);
+}
 
 }  // namespace platform

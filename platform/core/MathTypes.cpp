@@ -13,7 +13,8 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
 
 Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
     Vector3 n = axis.normalized();
-    if (n.sqrMagnitude() == 0.0f) return identity();
+    if (n.sqrMagnitude() == 0.0f)
+        return identity();
     float half = deg * Mathf::Deg2Rad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
@@ -21,7 +22,8 @@ Quaternion Quaternion::AngleAxis(float deg, Vector3 axis) {
 
 Quaternion Quaternion::normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f) return identity();
+    if (m < 1e-12f)
+        return identity();
     return {x / m, y / m, z / m, w / m};
 }
 
@@ -33,9 +35,11 @@ Vector3 Quaternion::operator*(Vector3 v) const {
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     Vector3 f = forward.normalized();
-    if (f.sqrMagnitude() == 0.0f) return identity();
+    if (f.sqrMagnitude() == 0.0f)
+        return identity();
     Vector3 r = Vector3::Cross(up, f).normalized();
-    if (r.sqrMagnitude() == 0.0f) return FromToRotation(Vector3::forward(), f);
+    if (r.sqrMagnitude() == 0.0f)
+        return FromToRotation(Vector3::forward(), f);
     Vector3 u = Vector3::Cross(f, r);
     // Rotation matrix with columns r, u, f.
     float m00 = r.x, m01 = u.x, m02 = f.x;
@@ -62,10 +66,12 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     Vector3 a = from.normalized(), b = to.normalized();
     float d = Vector3::Dot(a, b);
-    if (d > 0.999999f) return identity();
+    if (d > 0.999999f)
+        return identity();
     if (d < -0.999999f) {
         Vector3 axis = Vector3::Cross(Vector3::right(), a);
-        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), a);
+        if (axis.sqrMagnitude() < 1e-6f)
+            axis = Vector3::Cross(Vector3::up(), a);
         return AngleAxis(180.0f, axis);
     }
     Vector3 c = Vector3::Cross(a, b);
@@ -97,8 +103,10 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
 
 static float WrapDegrees(float d) {
     d = std::fmod(d, 360.0f);
-    if (d < 0) d += 360.0f;
-    if (d >= 360.0f) d -= 360.0f;
+    if (d < 0)
+        d += 360.0f;
+    if (d >= 360.0f)
+        d -= 360.0f;
     return d;
 }
 
@@ -163,7 +171,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& b) const {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) {
             float s = 0;
-            for (int k = 0; k < 4; ++k) s += m[k][r] * b.m[c][k];
+            for (int k = 0; k < 4; ++k)
+                s += m[k][r] * b.m[c][k];
             o.m[c][r] = s;
         }
     return o;
@@ -172,7 +181,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& b) const {
 Vector4 Matrix4x4::operator*(Vector4 v) const {
     float in[4] = {v.x, v.y, v.z, v.w};
     float out[4];
-    for (int r = 0; r < 4; ++r) out[r] = m[0][r] * in[0] + m[1][r] * in[1] + m[2][r] * in[2] + m[3][r] * in[3];
+    for (int r = 0; r < 4; ++r)
+        out[r] = m[0][r] * in[0] + m[1][r] * in[1] + m[2][r] * in[2] + m[3][r] * in[3];
     return {out[0], out[1], out[2], out[3]};
 }
 
@@ -181,8 +191,12 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
     return v.w != 0 ? Vector3(v.x / v.w, v.y / v.w, v.z / v.w) : v.xyz();
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const { return (*this * Vector4(p, 1)).xyz(); }
-Vector3 Matrix4x4::MultiplyVector(Vector3 v) const { return (*this * Vector4(v, 0)).xyz(); }
+Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
+    return (*this * Vector4(p, 1)).xyz();
+}
+Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
+    return (*this * Vector4(v, 0)).xyz();
+}
 
 Matrix4x4 Matrix4x4::inverse() const {
     const float* a = data();
@@ -221,10 +235,12 @@ Matrix4x4 Matrix4x4::inverse() const {
               a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
     float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
     Matrix4x4 o;
-    if (std::fabs(det) < 1e-20f) return o;
+    if (std::fabs(det) < 1e-20f)
+        return o;
     float id = 1.0f / det;
     float* d = &o.m[0][0];
-    for (int i = 0; i < 16; ++i) d[i] = inv[i] * id;
+    for (int i = 0; i < 16; ++i)
+        d[i] = inv[i] * id;
     return o;
 }
 
@@ -249,7 +265,9 @@ bool Bounds::Intersects(const Bounds& b) const {
     return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
 }
 
-std::ostream& operator<<(std::ostream& os, Vector2 v) { return os << "(" << v.x << ", " << v.y << ")"; }
+std::ostream& operator<<(std::ostream& os, Vector2 v) {
+    return os << "(" << v.x << ", " << v.y << ")";
+}
 std::ostream& operator<<(std::ostream& os, Vector3 v) {
     return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }

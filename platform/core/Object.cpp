@@ -31,7 +31,9 @@ Object::Object() : _instanceId(NextInstanceId()), _life(std::make_shared<detail:
     _life->object = this;
 }
 
-Object::~Object() { _life->object = nullptr; }
+Object::~Object() {
+    _life->object = nullptr;
+}
 
 namespace detail {
 void ReportEmptyRef(const char* typeName) {
@@ -40,7 +42,8 @@ void ReportEmptyRef(const char* typeName) {
 }  // namespace detail
 
 void Destroy(Object* object) {
-    if (!object || object->isDestroyRequested()) return;
+    if (!object || object->isDestroyRequested())
+        return;
     ObjectDestroyer::MarkRequested(*object);
     if (Engine* e = Engine::current()) {
         e->QueueDestroy(*object);
@@ -48,19 +51,25 @@ void Destroy(Object* object) {
         DestroyImmediate(object);
     }
 }
-void Destroy(Object& object) { Destroy(&object); }
+void Destroy(Object& object) {
+    Destroy(&object);
+}
 
 void DestroyImmediate(Object* object) {
-    if (!object) return;
+    if (!object)
+        return;
     if (auto* so = dynamic_cast<SceneObject*>(object)) {
         Lifecycle::DestroyObjectNow(*so);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         Lifecycle::DestroyComponentNow(*c);
     } else if (!ObjectRegistry::Release(object)) {
-        Log::Error(Str("[Core] DestroyImmediate: '", object->name(), "' is an asset of the resource store and is not destroyed"));
+        Log::Error(Str("[Core] DestroyImmediate: '", object->name(),
+                       "' is an asset of the resource store and is not destroyed"));
     }
 }
-void DestroyImmediate(Object& object) { DestroyImmediate(&object); }
+void DestroyImmediate(Object& object) {
+    DestroyImmediate(&object);
+}
 
 void ObjectRegistry::Adopt(std::unique_ptr<Object> object) {
     const Object* key = object.get();
@@ -69,14 +78,17 @@ void ObjectRegistry::Adopt(std::unique_ptr<Object> object) {
 
 bool ObjectRegistry::Release(Object* object) {
     auto it = Loose().find(object);
-    if (it == Loose().end()) return false;
+    if (it == Loose().end())
+        return false;
     std::unique_ptr<Object> owned = std::move(it->second);
     Loose().erase(it);
     owned.reset();
     return true;
 }
 
-bool ObjectRegistry::Owns(const Object* object) { return Loose().count(object) != 0; }
+bool ObjectRegistry::Owns(const Object* object) {
+    return Loose().count(object) != 0;
+}
 
 void ObjectRegistry::Clear() {
     auto old = std::move(Loose());
@@ -84,6 +96,8 @@ void ObjectRegistry::Clear() {
     old.clear();
 }
 
-std::size_t ObjectRegistry::count() { return Loose().size(); }
+std::size_t ObjectRegistry::count() {
+    return Loose().size();
+}
 
 }  // namespace platform

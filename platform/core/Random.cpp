@@ -12,7 +12,9 @@ State& S() {
     static State state;
     return state;
 }
-std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+std::uint32_t Rotl(std::uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 std::uint32_t Next() {
     std::uint32_t* s = S().s;
     std::uint32_t result = Rotl(s[1] * 5, 7) * 9;
@@ -39,7 +41,8 @@ void Random::InitState(std::uint32_t seed) {
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
     // Rejection sampling keeps the draw uniform.
     std::uint64_t limit = (0x100000000ull / span) * span;
@@ -50,7 +53,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(minInclusive + static_cast<std::int64_t>(r % span));
 }
 
-float Random::value() { return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1); }
+float Random::value() {
+    return static_cast<float>(Next() >> 8) / static_cast<float>((1u << 24) - 1);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     return minInclusive + (maxInclusive - minInclusive) * value();
@@ -63,8 +68,12 @@ Vector3 Random::onUnitSphere() {
     return {r * std::cos(a), r * std::sin(a), z};
 }
 
-Vector3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
+Vector3 Random::insideUnitSphere() {
+    return onUnitSphere() * std::cbrt(value());
+}
 
-std::uint64_t Random::NextBits64() { return (static_cast<std::uint64_t>(Next()) << 32) | Next(); }
+std::uint64_t Random::NextBits64() {
+    return (static_cast<std::uint64_t>(Next()) << 32) | Next();
+}
 
 }  // namespace platform

@@ -32,7 +32,8 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : _ptr(object) {
-        if (object) _life = static_cast<const Object*>(object)->lifeToken();
+        if (object)
+            _life = static_cast<const Object*>(object)->lifeToken();
     }
     Ref(T& object) : Ref(&object) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -42,7 +43,8 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     T* operator->() const {
         T* p = get();
-        if (p) return p;
+        if (p)
+            return p;
         detail::ReportEmptyRef(typeid(T).name());
         // Abstract types have no stand-in: for them the error line is all the protection
         // there is, so check such refs before use.

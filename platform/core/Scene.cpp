@@ -50,8 +50,10 @@ SceneObject* Scene::Find(const std::string& path) const {
     std::size_t slash = path.find('/');
     std::string head = path.substr(0, slash);
     for (auto& r : _roots) {
-        if (r->name() != head || r->_destroyed) continue;
-        if (slash == std::string::npos) return r.get();
+        if (r->name() != head || r->_destroyed)
+            continue;
+        if (slash == std::string::npos)
+            return r.get();
         Transform* t = r->transform().Find(path.substr(slash + 1));
         return t ? &t->sceneObject() : nullptr;
     }
@@ -61,7 +63,8 @@ SceneObject* Scene::Find(const std::string& path) const {
 std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
     auto& list = object._parent ? object._parent->_children : _roots;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == list.end()) return nullptr;
+    if (it == list.end())
+        return nullptr;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
     return owned;
@@ -69,7 +72,8 @@ std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
 
 void Scene::Reparent(SceneObject& object, SceneObject* newParent) {
     std::unique_ptr<SceneObject> owned = Detach(object);
-    if (!owned) return;
+    if (!owned)
+        return;
     object._parent = newParent;
     if (newParent) {
         newParent->_children.push_back(std::move(owned));
@@ -82,7 +86,8 @@ void Scene::Reparent(SceneObject& object, SceneObject* newParent) {
 void Scene::MoveSibling(SceneObject& object, int index) {
     auto& list = object._parent ? object._parent->_children : _roots;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     std::unique_ptr<SceneObject> owned = std::move(*it);
     list.erase(it);
     int clamped = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -90,7 +95,8 @@ void Scene::MoveSibling(SceneObject& object, int index) {
 }
 
 void Scene::RegisterBehaviour(Behaviour& behaviour) {
-    if (behaviour._sceneSlot >= 0) return;
+    if (behaviour._sceneSlot >= 0)
+        return;
     behaviour._sceneSlot = static_cast<int>(_behaviours.size());
     _behaviours.push_back(&behaviour);
     _unstarted.emplace_back(&behaviour);
@@ -98,7 +104,8 @@ void Scene::RegisterBehaviour(Behaviour& behaviour) {
 
 void Scene::UnregisterBehaviour(Behaviour& behaviour) {
     int slot = behaviour._sceneSlot;
-    if (slot >= 0 && slot < static_cast<int>(_behaviours.size()) && _behaviours[static_cast<std::size_t>(slot)] == &behaviour) {
+    if (slot >= 0 && slot < static_cast<int>(_behaviours.size()) &&
+        _behaviours[static_cast<std::size_t>(slot)] == &behaviour) {
         _behaviours[static_cast<std::size_t>(slot)] = nullptr;
         _behavioursDirty = true;
     }
@@ -106,11 +113,13 @@ void Scene::UnregisterBehaviour(Behaviour& behaviour) {
 }
 
 void Scene::CompactBehaviours() {
-    if (!_behavioursDirty) return;
+    if (!_behavioursDirty)
+        return;
     _behavioursDirty = false;
     std::size_t w = 0;
     for (std::size_t r = 0; r < _behaviours.size(); ++r) {
-        if (!_behaviours[r]) continue;
+        if (!_behaviours[r])
+            continue;
         _behaviours[w] = _behaviours[r];
         _behaviours[w]->_sceneSlot = static_cast<int>(w);
         ++w;

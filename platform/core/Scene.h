@@ -35,7 +35,8 @@ public:
     template <class T>
     Ref<T> FindObjectOfType(bool includeInactive = false) const {
         for (auto& r : _roots)
-            if (auto c = r->GetComponentInChildren<T>(includeInactive)) return c;
+            if (auto c = r->GetComponentInChildren<T>(includeInactive))
+                return c;
         return {};
     }
     template <class T>
@@ -58,8 +59,10 @@ public:
     // Creates the module on first use (live scenes only; null otherwise).
     template <class T>
     T* GetOrCreateModule() {
-        if (T* m = GetModule<T>()) return m;
-        if (!_live) return nullptr;
+        if (T* m = GetModule<T>())
+            return m;
+        if (!_live)
+            return nullptr;
         auto owned = std::make_unique<T>(*this);
         T* raw = owned.get();
         AddModule(std::type_index(typeid(T)), std::move(owned));

@@ -17,12 +17,15 @@ SceneObject::SceneObject() {
 
 SceneObject::~SceneObject() {
     // Children first, then components in reverse order, so nothing points at freed memory.
-    while (!_children.empty()) _children.pop_back();
-    while (!_components.empty()) _components.pop_back();
+    while (!_children.empty())
+        _children.pop_back();
+    while (!_components.empty())
+        _components.pop_back();
 }
 
 Ref<SceneObject> SceneObject::Create(const std::string& name, Scene* scene) {
-    if (!scene) scene = Engine::current() ? &Engine::current()->scene() : nullptr;
+    if (!scene)
+        scene = Engine::current() ? &Engine::current()->scene() : nullptr;
     if (!scene) {
         Log::Error(Str("[Core] SceneObject::Create('", name, "'): there is no running scene"));
         return {};
@@ -39,14 +42,16 @@ void SceneObject::layer(int value) {
 }
 
 void SceneObject::SetActive(bool active) {
-    if (_activeSelf == active) return;
+    if (_activeSelf == active)
+        return;
     _activeSelf = active;
     Lifecycle::RefreshActivity(*this);
 }
 
 std::string SceneObject::path() const {
     std::string p = name();
-    for (SceneObject* o = _parent; o; o = o->_parent) p = o->name() + "/" + p;
+    for (SceneObject* o = _parent; o; o = o->_parent)
+        p = o->name() + "/" + p;
     return p;
 }
 

@@ -46,14 +46,16 @@ public:
     template <class T>
     Ref<T> GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) return Ref<T>(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed)
+                return Ref<T>(t);
         return {};
     }
     template <class T>
     std::vector<Ref<T>> GetComponents() const {
         std::vector<Ref<T>> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.emplace_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed)
+                out.emplace_back(t);
         return out;
     }
     // Depth-first in hierarchy order, this object first.
@@ -71,7 +73,8 @@ public:
         std::vector<Ref<T>> out;
         Visit(includeInactive, [&](const SceneObject& o) {
             for (auto& c : o._components)
-                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed) out.emplace_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->_destroyed)
+                    out.emplace_back(t);
             return true;
         });
         return out;
@@ -79,7 +82,8 @@ public:
     template <class T>
     Ref<T> GetComponentInParent() const {
         for (const SceneObject* o = this; o; o = o->parentObject())
-            if (auto c = o->GetComponent<T>()) return c;
+            if (auto c = o->GetComponent<T>())
+                return c;
         return {};
     }
 
@@ -94,10 +98,13 @@ public:
     // Visits this object and its descendants depth-first; `fn` returns false to stop.
     template <class F>
     bool Visit(bool includeInactive, F&& fn) const {
-        if (!includeInactive && !_activeInHierarchy) return true;
-        if (!fn(*this)) return false;
+        if (!includeInactive && !_activeInHierarchy)
+            return true;
+        if (!fn(*this))
+            return false;
         for (auto& child : _children)
-            if (!child->Visit(includeInactive, fn)) return false;
+            if (!child->Visit(includeInactive, fn))
+                return false;
         return true;
     }
 

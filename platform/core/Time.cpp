@@ -23,22 +23,52 @@ Clock& C() {
 }
 }  // namespace
 
-float Time::deltaTime() { return C().inFixedStep ? C().fixedDeltaTime : C().deltaTime; }
-float Time::unscaledDeltaTime() { return C().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return C().fixedDeltaTime; }
-void Time::fixedDeltaTime(float seconds) { C().fixedDeltaTime = std::max(seconds, 0.0001f); }
-float Time::maximumDeltaTime() { return C().maximumDeltaTime; }
-void Time::maximumDeltaTime(float seconds) { C().maximumDeltaTime = std::max(seconds, 0.0001f); }
-float Time::timeScale() { return C().timeScale; }
-void Time::timeScale(float scale) { C().timeScale = std::max(scale, 0.0f); }
-float Time::time() { return C().inFixedStep ? C().fixedTime : C().time; }
-float Time::unscaledTime() { return C().unscaledTime; }
-float Time::fixedTime() { return C().fixedTime; }
-float Time::realtimeSinceStartup() { return C().realtime; }
-int Time::frameCount() { return C().frameCount; }
-bool Time::inFixedTimeStep() { return C().inFixedStep; }
+float Time::deltaTime() {
+    return C().inFixedStep ? C().fixedDeltaTime : C().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return C().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return C().fixedDeltaTime;
+}
+void Time::fixedDeltaTime(float seconds) {
+    C().fixedDeltaTime = std::max(seconds, 0.0001f);
+}
+float Time::maximumDeltaTime() {
+    return C().maximumDeltaTime;
+}
+void Time::maximumDeltaTime(float seconds) {
+    C().maximumDeltaTime = std::max(seconds, 0.0001f);
+}
+float Time::timeScale() {
+    return C().timeScale;
+}
+void Time::timeScale(float scale) {
+    C().timeScale = std::max(scale, 0.0f);
+}
+float Time::time() {
+    return C().inFixedStep ? C().fixedTime : C().time;
+}
+float Time::unscaledTime() {
+    return C().unscaledTime;
+}
+float Time::fixedTime() {
+    return C().fixedTime;
+}
+float Time::realtimeSinceStartup() {
+    return C().realtime;
+}
+int Time::frameCount() {
+    return C().frameCount;
+}
+bool Time::inFixedTimeStep() {
+    return C().inFixedStep;
+}
 
-void Time::Reset() { C() = Clock{}; }
+void Time::Reset() {
+    C() = Clock{};
+}
 
 void Time::BeginFrame(float realFrameSeconds) {
     Clock& c = C();
@@ -55,7 +85,11 @@ void Time::BeginFixedStep() {
     C().fixedTime += C().fixedDeltaTime;
 }
 
-void Time::EndFixedStep() { C().inFixedStep = false; }
-void Time::AddRealTime(float seconds) { C().realtime += seconds; }
+void Time::EndFixedStep() {
+    C().inFixedStep = false;
+}
+void Time::AddRealTime(float seconds) {
+    C().realtime += seconds;
+}
 
 }  // namespace platform

@@ -40,7 +40,8 @@ void Transform::position(Vector3 world) {
 
 Quaternion Transform::rotation() const {
     Quaternion q = _localRotation;
-    for (Transform* t = parent(); t; t = t->parent()) q = t->_localRotation * q;
+    for (Transform* t = parent(); t; t = t->parent())
+        q = t->_localRotation * q;
     return q;
 }
 
@@ -51,7 +52,8 @@ void Transform::rotation(Quaternion world) {
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = _localScale;
-    for (Transform* t = parent(); t; t = t->parent()) s = Vector3::Scale(t->_localScale, s);
+    for (Transform* t = parent(); t; t = t->parent())
+        s = Vector3::Scale(t->_localScale, s);
     return s;
 }
 
@@ -82,7 +84,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {safeDiv(v.x, _localScale.x), safeDiv(v.y, _localScale.y), safeDiv(v.z, _localScale.z)};
 }
 
-Vector3 Transform::TransformVector(Vector3 local) const { return TransformPoint(local) - TransformPoint(Vector3()); }
+Vector3 Transform::TransformVector(Vector3 local) const {
+    return TransformPoint(local) - TransformPoint(Vector3());
+}
 
 void Transform::Translate(Vector3 delta, bool worldSpace) {
     position(position() + (worldSpace ? delta : TransformDirection(delta)));
@@ -99,7 +103,8 @@ void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
     Vector3 dir = worldTarget - position();
-    if (dir.sqrMagnitude() < 1e-12f) return;
+    if (dir.sqrMagnitude() < 1e-12f)
+        return;
     rotation(Quaternion::LookRotation(dir, worldUp));
 }
 
@@ -110,14 +115,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         return;
     }
     if (newParent && (newParent == this || newParent->IsChildOf(*this))) {
-        Log::Error(Str("[Transform] SetParent: '", self.name(), "' cannot become a child of itself or its descendant"));
+        Log::Error(Str("[Transform] SetParent: '", self.name(),
+                       "' cannot become a child of itself or its descendant"));
         return;
     }
     if (newParent && newParent->sceneObject().scene() != self.scene()) {
-        Log::Error(Str("[Transform] SetParent: '", self.name(), "' and its new parent are in different scenes"));
+        Log::Error(
+            Str("[Transform] SetParent: '", self.name(), "' and its new parent are in different scenes"));
         return;
     }
-    if (newParent == parent()) return;
+    if (newParent == parent())
+        return;
     Vector3 wp = position();
     Quaternion wr = rotation();
     Vector3 ws = lossyScale();
@@ -132,12 +140,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Touch();
 }
 
-int Transform::childCount() const { return static_cast<int>(sceneObject().children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(sceneObject().children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     auto& c = sceneObject().children();
     if (index < 0 || index >= static_cast<int>(c.size())) {
-        Log::Error(Str("[Transform] GetChild: index ", index, " out of range on '", sceneObject().name(), "'"));
+        Log::Error(
+            Str("[Transform] GetChild: index ", index, " out of range on '", sceneObject().name(), "'"));
         return nullptr;
     }
     return &c[static_cast<std::size_t>(index)]->transform();
@@ -156,7 +167,8 @@ Transform* Transform::Find(const std::string& path) const {
                 break;
             }
         cur = next;
-        if (slash == std::string::npos) break;
+        if (slash == std::string::npos)
+            break;
         start = slash + 1;
     }
     return const_cast<Transform*>(cur == this ? nullptr : cur);
@@ -166,24 +178,28 @@ int Transform::GetSiblingIndex() const {
     SceneObject& self = sceneObject();
     const auto& list = self.parentObject() ? self.parentObject()->children() : self.scene()->roots();
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == &self) return static_cast<int>(i);
+        if (list[i].get() == &self)
+            return static_cast<int>(i);
     return 0;
 }
 
 void Transform::SetSiblingIndex(int index) {
     SceneObject& self = sceneObject();
-    if (self.scene()) self.scene()->MoveSibling(self, index);
+    if (self.scene())
+        self.scene()->MoveSibling(self, index);
 }
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const Transform* t = this; t; t = t->parent())
-        if (t == &other) return true;
+        if (t == &other)
+            return true;
     return false;
 }
 
 Transform& Transform::root() const {
     const Transform* t = this;
-    while (t->parent()) t = t->parent();
+    while (t->parent())
+        t = t->parent();
     return const_cast<Transform&>(*t);
 }
 

@@ -6,18 +6,22 @@
 namespace platform {
 namespace {
 bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     char* end = nullptr;
     long long v = std::strtoll(s.c_str(), &end, 10);
-    if (*end != '\0' || v < lo || v > hi) return false;
+    if (*end != '\0' || v < lo || v > hi)
+        return false;
     out = v;
     return true;
 }
 bool ToFloat(const std::string& s, float& out) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (*end != '\0' || !(v > 0.0f) || v > 10.0f) return false;
+    if (*end != '\0' || !(v > 0.0f) || v > 10.0f)
+        return false;
     out = v;
     return true;
 }
@@ -60,24 +64,31 @@ bool CommandLine::Parse(const std::vector<std::string>& args, HostOptions& out, 
         } else if (a == "--autoplay") {
             out.autoplay = true;
         } else if (a == "--resources") {
-            if (!value(out.resources)) return false;
+            if (!value(out.resources))
+                return false;
         } else if (a == "--scene") {
-            if (!value(out.scene)) return false;
+            if (!value(out.scene))
+                return false;
         } else if (a == "--input") {
-            if (!value(out.inputScript)) return false;
+            if (!value(out.inputScript))
+                return false;
         } else if (a == "--events") {
-            if (!value(out.eventsFile)) return false;
+            if (!value(out.eventsFile))
+                return false;
         } else if (a == "--screenshot") {
-            if (!value(out.screenshot)) return false;
+            if (!value(out.screenshot))
+                return false;
         } else if (a == "--frames") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ToInt(v, 0, 100000000, n)) {
                 error = "--frames needs a whole number >= 0, got '" + v + "'";
                 return false;
             }
             out.frames = static_cast<int>(n);
         } else if (a == "--frame-time") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             float f = 0;
             if (!ToFloat(v, f)) {
                 error = "--frame-time needs seconds in (0, 10], got '" + v + "'";
@@ -85,30 +96,35 @@ bool CommandLine::Parse(const std::vector<std::string>& args, HostOptions& out, 
             }
             out.frameTime = f;
         } else if (a == "--seed") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ToInt(v, 0, 4294967295LL, n)) {
                 error = "--seed needs a whole number >= 0, got '" + v + "'";
                 return false;
             }
             out.seed = static_cast<unsigned>(n);
         } else if (a == "--size") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             std::size_t x = v.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ToInt(v.substr(0, x), 16, 16384, w) || !ToInt(v.substr(x + 1), 16, 16384, h)) {
+            if (x == std::string::npos || !ToInt(v.substr(0, x), 16, 16384, w) ||
+                !ToInt(v.substr(x + 1), 16, 16384, h)) {
                 error = "--size needs WxH in pixels, got '" + v + "'";
                 return false;
             }
             out.width = static_cast<int>(w);
             out.height = static_cast<int>(h);
         } else if (a == "--screenshot-every") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             if (!ToInt(v, 1, 100000000, n)) {
                 error = "--screenshot-every needs N >= 1, got '" + v + "'";
                 return false;
             }
             out.screenshotEvery = static_cast<int>(n);
-            if (!value(out.screenshotDir)) return false;
+            if (!value(out.screenshotDir))
+                return false;
         } else {
             error = "unknown flag '" + a + "'";
             return false;

@@ -10,19 +10,19 @@ namespace platform {
 struct HostOptions {
     bool headless = false;
     bool help = false;
-    std::string resources;                // empty: the resources folder that ships with the build
+    std::string resources;  // empty: the resources folder that ships with the build
     std::string scene = "Scenes/Game";
-    int frames = -1;                      // -1: run until the window closes (headless: 600)
-    std::optional<float> frameTime;       // fixed frame time in seconds for reproducible runs
+    int frames = -1;                 // -1: run until the window closes (headless: 600)
+    std::optional<float> frameTime;  // fixed frame time in seconds for reproducible runs
     unsigned seed = 0;
     int width = 810;
     int height = 1755;
-    std::string screenshot;               // PNG of the last frame
-    int screenshotEvery = 0;              // every Nth frame into screenshotDir
+    std::string screenshot;   // PNG of the last frame
+    int screenshotEvery = 0;  // every Nth frame into screenshotDir
     std::string screenshotDir;
-    std::string inputScript;              // scripted pointer events
+    std::string inputScript;  // scripted pointer events
     bool autoplay = false;
-    std::string eventsFile;               // one JSON object a line
+    std::string eventsFile;  // one JSON object a line
 };
 
 class CommandLine {

@@ -29,8 +29,10 @@ int Host::RunHeadless(const HostOptions& options, const HostHooks& hooks) {
             Log::Error(Str("[Host] no offscreen rendering: ", error));
     }
     Engine engine(EngineOptions{options.seed, options.width, options.height});
-    if (!options.resources.empty()) Resources::SetRoot(options.resources);
-    if (hooks.registerTypes) hooks.registerTypes();
+    if (!options.resources.empty())
+        Resources::SetRoot(options.resources);
+    if (hooks.registerTypes)
+        hooks.registerTypes();
     if (!LoadScene(options.scene, engine.scene())) {
         Log::Error(Str("[Host] cannot start: scene '", options.scene, "' did not load"));
         return 2;

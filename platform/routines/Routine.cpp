@@ -29,7 +29,8 @@ void Routine::promise_type::Clear() {
 }
 
 void DestroyRoutineFrame(Routine::Handle h) {
-    if (!h) return;
+    if (!h)
+        return;
     h.promise().Clear();
     h.destroy();
 }
@@ -43,19 +44,25 @@ Routine& Routine::operator=(Routine&& o) noexcept {
     return *this;
 }
 
-Routine::~Routine() { DestroyRoutineFrame(_handle); }
+Routine::~Routine() {
+    DestroyRoutineFrame(_handle);
+}
 
 bool Routine::MoveNext() {
-    if (done()) return false;
+    if (done())
+        return false;
     _handle.resume();
     return !_handle.done();
 }
 
 YieldKind Routine::Current() const {
-    if (!_handle || _handle.done()) return YieldKind::None;
+    if (!_handle || _handle.done())
+        return YieldKind::None;
     return _handle.promise().kind;
 }
 
-bool RoutineHandle::isDone() const { return !_task || _task->finished(); }
+bool RoutineHandle::isDone() const {
+    return !_task || _task->finished();
+}
 
 }  // namespace platform

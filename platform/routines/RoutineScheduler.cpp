@@ -19,7 +19,9 @@ RoutineScheduler::RoutineScheduler() {
     _drainScratch.reserve(16);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
     auto task = std::make_shared<RoutineTask>();
@@ -27,10 +29,12 @@ RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
     task->_hostKey = &host;
     task->_self = task;
     task->_stack.reserve(4);
-    if (routine.valid()) task->_stack.push_back(routine.Release());
+    if (routine.valid())
+        task->_stack.push_back(routine.Release());
     _tasks.push_back(task);
     Drive(*task);
-    if (!_ticking) DrainReadyWaiters();
+    if (!_ticking)
+        DrainReadyWaiters();
     return RoutineHandle(task);
 }
 
@@ -42,7 +46,8 @@ void RoutineScheduler::DestroyFrames(RoutineTask& task) {
 }
 
 void RoutineScheduler::Finish(RoutineTask& task) {
-    if (task._finished) return;
+    if (task._finished)
+        return;
     task._finished = true;
     DestroyFrames(task);
     if (task._awaited) {
@@ -57,7 +62,8 @@ void RoutineScheduler::Finish(RoutineTask& task) {
     }
     for (auto& weak : task._waiters) {
         if (auto waiter = weak.lock()) {
-            if (!waiter->_finished) _readyWaiters.push_back(std::move(waiter));
+            if (!waiter->_finished)
+                _readyWaiters.push_back(std::move(waiter));
         }
     }
     task._waiters.clear();
@@ -65,7 +71,8 @@ void RoutineScheduler::Finish(RoutineTask& task) {
 }
 
 void RoutineScheduler::Abort(RoutineTask& task) {
-    if (task._finished) return;
+    if (task._finished)
+        return;
     if (task._running) {
         task._stopRequested = true;  // its frame is executing; Drive finishes it afterwards
         return;
@@ -74,7 +81,8 @@ void RoutineScheduler::Abort(RoutineTask& task) {
 }
 
 void RoutineScheduler::Drive(RoutineTask& task) {
-    if (task._finished || task._running) return;
+    if (task._finished || task._running)
+        return;
     task._running = true;
     task._wait = RoutineTask::Wait::Run;
     while (true) {
@@ -87,14 +95,17 @@ void RoutineScheduler::Drive(RoutineTask& task) {
         // A routine handed over after being stepped to its end by hand has nothing left to run
         // (resuming it would be undefined).
         const bool ran = !h.done();
-        if (ran) h.resume();
-        if (task._stopRequested) continue;
+        if (ran)
+            h.resume();
+        if (task._stopRequested)
+            continue;
         Routine::promise_type& p = h.promise();
         if (h.done()) {
             bool failed = ran && p.failed;
             task._stack.pop_back();
             DestroyRoutineFrame(h);
-            if (failed) DestroyFrames(task);
+            if (failed)
+                DestroyFrames(task);
             continue;  // the parent continues in this same step
         }
         bool waits = true;
@@ -102,7 +113,8 @@ void RoutineScheduler::Drive(RoutineTask& task) {
             case YieldKind::Nested: {
                 Routine::Handle child = p.TakeNested();
                 p.kind = YieldKind::None;
-                if (child) task._stack.push_back(child);
+                if (child)
+                    task._stack.push_back(child);
                 waits = false;  // run the child's first step at once
                 break;
             }
@@ -137,23 +149,30 @@ void RoutineScheduler::Drive(RoutineTask& task) {
                 task._minFrame = Time::frameCount() + 1;
                 break;
         }
-        if (waits) break;
+        if (waits)
+            break;
     }
     task._running = false;
-    if (task._stopRequested) Finish(task);
+    if (task._stopRequested)
+        Finish(task);
 }
 
 bool RoutineScheduler::IsReady(RoutineTask& task) const {
-    if (task._finished || task._running || task._stack.empty()) return false;
+    if (task._finished || task._running || task._stack.empty())
+        return false;
     switch (task._wait) {
-        case RoutineTask::Wait::Run: return true;
-        case RoutineTask::Wait::NextFrame: return Time::frameCount() >= task._minFrame;
+        case RoutineTask::Wait::Run:
+            return true;
+        case RoutineTask::Wait::NextFrame:
+            return Time::frameCount() >= task._minFrame;
         case RoutineTask::Wait::Seconds:
             return Time::frameCount() >= task._minFrame &&
                    Time::time() - task._startTime + 1e-5f >= task._seconds;
-        case RoutineTask::Wait::Handle: return !task._awaited || task._awaited->_finished;
+        case RoutineTask::Wait::Handle:
+            return !task._awaited || task._awaited->_finished;
         case RoutineTask::Wait::Condition: {
-            if (Time::frameCount() < task._minFrame) return false;
+            if (Time::frameCount() < task._minFrame)
+                return false;
             WaitCondition* c = task._stack.back().promise().condition;
             return !c || !c->keepWaiting();
         }
@@ -166,13 +185,16 @@ void RoutineScheduler::Tick() {
     std::size_t n = _tasks.size();
     for (std::size_t i = 0; i < n; ++i) {
         RoutineTask& task = *_tasks[i];
-        if (task._finished) continue;
+        if (task._finished)
+            continue;
         if (!task._host) {
             Finish(task);
             continue;
         }
-        if (task._wait == RoutineTask::Wait::Handle) continue;  // resumed by the ready list
-        if (IsReady(task)) Drive(task);
+        if (task._wait == RoutineTask::Wait::Handle)
+            continue;  // resumed by the ready list
+        if (IsReady(task))
+            Drive(task);
     }
     DrainReadyWaiters();
     _ticking = false;
@@ -182,14 +204,17 @@ void RoutineScheduler::Tick() {
 void RoutineScheduler::DrainReadyWaiters() {
     // A waiter resumed here may stop or start routines, which drains again; that inner drain
     // would swap out the list this loop is walking. The loop below picks up what they woke.
-    if (_draining) return;
+    if (_draining)
+        return;
     _draining = true;
     while (!_readyWaiters.empty()) {
         _drainScratch.clear();
         _drainScratch.swap(_readyWaiters);
         for (auto& waiter : _drainScratch) {
-            if (waiter->_finished || waiter->_wait != RoutineTask::Wait::Handle) continue;
-            if (waiter->_awaited && !waiter->_awaited->_finished) continue;
+            if (waiter->_finished || waiter->_wait != RoutineTask::Wait::Handle)
+                continue;
+            if (waiter->_awaited && !waiter->_awaited->_finished)
+                continue;
             waiter->_awaited.reset();
             Drive(*waiter);
         }
@@ -199,7 +224,8 @@ void RoutineScheduler::DrainReadyWaiters() {
 }
 
 void RoutineScheduler::Compact() {
-    if (!_needsCompact || _ticking) return;
+    if (!_needsCompact || _ticking)
+        return;
     _needsCompact = false;
     _tasks.erase(std::remove_if(_tasks.begin(), _tasks.end(),
                                 [](const std::shared_ptr<RoutineTask>& t) { return t->_finished; }),
@@ -207,17 +233,21 @@ void RoutineScheduler::Compact() {
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    if (!handle.task()) return;
+    if (!handle.task())
+        return;
     Abort(*handle.task());
-    if (!_ticking) DrainReadyWaiters();
+    if (!_ticking)
+        DrainReadyWaiters();
     Compact();
 }
 
 void RoutineScheduler::StopAll(const Behaviour& host) {
     for (std::size_t i = 0; i < _tasks.size(); ++i) {
-        if (_tasks[i]->_hostKey == &host) Abort(*_tasks[i]);
+        if (_tasks[i]->_hostKey == &host)
+            Abort(*_tasks[i]);
     }
-    if (!_ticking) DrainReadyWaiters();
+    if (!_ticking)
+        DrainReadyWaiters();
     Compact();
 }
 
@@ -237,7 +267,8 @@ void RoutineScheduler::StopEverything() {
 
 std::size_t RoutineScheduler::runningCount() const {
     std::size_t n = 0;
-    for (auto& t : _tasks) n += t->_finished ? 0 : 1;
+    for (auto& t : _tasks)
+        n += t->_finished ? 0 : 1;
     return n;
 }
 

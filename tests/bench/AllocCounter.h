@@ -16,7 +16,8 @@ public:
     AllocScope() : _start(AllocationCount()) {}
     std::uint64_t count() const { return AllocationCount() - _start; }
     double perIteration(const benchmark::State& state) const {
-        return state.iterations() ? static_cast<double>(count()) / static_cast<double>(state.iterations()) : 0.0;
+        return state.iterations() ? static_cast<double>(count()) / static_cast<double>(state.iterations())
+                                  : 0.0;
     }
 
 private:

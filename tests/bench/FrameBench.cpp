@@ -9,9 +9,11 @@
 static void BM_FrameEmptyScene(benchmark::State& state) {
     platform::Engine engine(platform::EngineOptions{1, 810, 1755});
     platform::LoadScene("Scenes/Empty", engine.scene());
-    for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60.0f);  // warm-up
+    for (int i = 0; i < 10; ++i)
+        engine.Step(1.0f / 60.0f);  // warm-up
     sgbench::AllocScope allocs;
-    for (auto _ : state) engine.Step(1.0f / 60.0f);
+    for (auto _ : state)
+        engine.Step(1.0f / 60.0f);
     state.counters["allocs"] = allocs.perIteration(state);
 }
 BENCHMARK(BM_FrameEmptyScene);

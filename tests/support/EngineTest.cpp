@@ -4,8 +4,12 @@
 
 namespace sgtest {
 
-void RegisterAllTypes() { RegisterAllGameTypes(); }
+void RegisterAllTypes() {
+    RegisterAllGameTypes();
+}
 
-EngineTest::EngineTest() : engine(platform::EngineOptions{1, 810, 1755}) { RegisterAllTypes(); }
+EngineTest::EngineTest() : engine(platform::EngineOptions{1, 810, 1755}) {
+    RegisterAllTypes();
+}
 
 }  // namespace sgtest

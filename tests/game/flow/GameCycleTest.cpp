@@ -45,7 +45,8 @@ public:
         calls.push_back("Setup " + level->templateName());
         co_yield nullptr;  // loading takes a frame
         for (auto& b : brokenLevels)
-            if (b == level->templateName()) onError();
+            if (b == level->templateName())
+                onError();
     }
     void DisposeLevel() override { calls.push_back("DisposeLevel"); }
     Routine CoOnStartGame() override {
@@ -54,7 +55,8 @@ public:
     }
     Routine CoOnStartLevel() override {
         calls.push_back("StartLevel");
-        if (failInsideStartSequence) _rule->FailLevel();
+        if (failInsideStartSequence)
+            _rule->FailLevel();
         startLevelFrames.push_back(Time::frameCount());
         co_return;
     }
@@ -70,8 +72,10 @@ public:
     }
     void ManualUpdate(float) override { ++updates; }
     void ManualFixedUpdate(float) override {
-        if (!_rule->isPlayingLevel() || outcomes.empty()) return;
-        if (--outcomes.front().steps > 0) return;
+        if (!_rule->isPlayingLevel() || outcomes.empty())
+            return;
+        if (--outcomes.front().steps > 0)
+            return;
         bool complete = outcomes.front().complete;
         outcomes.pop_front();
         complete ? _rule->CompleteLevel() : _rule->FailLevel();
@@ -81,7 +85,8 @@ public:
     std::vector<std::string> Setups() const {
         std::vector<std::string> out;
         for (auto& c : calls)
-            if (c.rfind("Setup ", 0) == 0) out.push_back(c.substr(6));
+            if (c.rfind("Setup ", 0) == 0)
+                out.push_back(c.substr(6));
         return out;
     }
 
@@ -116,7 +121,8 @@ protected:
         host->loop = host->StartRoutine(cycle->CoPlay());
     }
     void RunUntilOutcomesUsed(int maxFrames = 2000) {
-        for (int i = 0; i < maxFrames && !presenter.outcomes.empty(); ++i) Frame(0.02f);
+        for (int i = 0; i < maxFrames && !presenter.outcomes.empty(); ++i)
+            Frame(0.02f);
         Frames(3, 0.02f);
     }
 
@@ -190,7 +196,8 @@ TEST_F(GameCycleTest, SetupErrorsDisposeAndSkipToTheNextIndexWrappingAtTheEnd) {
               (std::vector<std::string>{"L0", "L1", "L2", "L0", "L1"}));
     // A broken level gets no start, completion or failure sequence.
     std::vector<std::string> afterFirstBroken(presenter.calls.begin() + 6, presenter.calls.begin() + 10);
-    EXPECT_EQ(afterFirstBroken, (std::vector<std::string>{"Setup L1", "DisposeLevel", "Setup L2", "DisposeLevel"}));
+    EXPECT_EQ(afterFirstBroken,
+              (std::vector<std::string>{"Setup L1", "DisposeLevel", "Setup L2", "DisposeLevel"}));
     EXPECT_EQ(rule.completedCount(), 2);
     EXPECT_TRUE(log.HasError("[GameCycle] level 1 could not be set up"));
 }

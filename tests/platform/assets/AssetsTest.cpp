@@ -24,7 +24,9 @@ enum class Mood { Calm, Angry };
 struct Tint {
     Color color;
     float weight = 0;
-    static void RegisterFields(TypeBuilder<Tint>& t) { t.Field("color", &Tint::color).Field("weight", &Tint::weight); }
+    static void RegisterFields(TypeBuilder<Tint>& t) {
+        t.Field("color", &Tint::color).Field("weight", &Tint::weight);
+    }
 };
 
 // A component with one field of every kind a file can set.
@@ -66,8 +68,9 @@ protected:
         TypeRegistry::RegisterPlain<Tint>("Tint");
         TypeRegistry::RegisterEnum<Mood>({{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
         TypeRegistry::RegisterComponent<Probe>("Probe");
-        _root = fs::temp_directory_path() / ("sg-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _root = fs::temp_directory_path() /
+                ("sg-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_root);
         fs::create_directories(_root / "Scenes");
         Resources::SetRoot(_root.string());
@@ -145,21 +148,27 @@ TEST_F(AssetsTest, MalformedFilesAreRefusedWithOneErrorAndLeaveNothingBehind) {
         {"truncated", R"({ "objects": [ { "name": "A", )", "malformed JSON"},
         {"unknown type", R"({ "objects": [ { "name": "A", "components": [ { "type": "Nope" } ] } ] })",
          "A: unknown component type 'Nope'"},
-        {"unknown field", R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "fields": { "sped": 1 } } ] } ] })",
+        {"unknown field",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "fields": { "sped": 1 } } ] } ] })",
          "A (Probe): field 'sped': unknown field of Probe"},
         {"wrong value type",
          R"({ "objects": [ { "name": "A", "children": [ { "name": "B", "components": [ { "type": "Probe", "fields": { "speed": "fast" } } ] } ] } ] })",
          "A/B (Probe): field 'speed': expected a number, got a string"},
         {"vector of wrong size", R"({ "objects": [ { "name": "A", "transform": { "position": [1, 2] } } ] })",
          "A: field 'transform.position': expected a 3-vector"},
-        {"dangling reference", R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "fields": { "target": { "ref": "zz" } } } ] } ] })",
+        {"dangling reference",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "fields": { "target": { "ref": "zz" } } } ] } ] })",
          "field 'target': dangling reference 'zz'"},
-        {"unknown enum", R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "fields": { "mood": "Sad" } } ] } ] })",
+        {"unknown enum",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "fields": { "mood": "Sad" } } ] } ] })",
          "field 'mood': unknown value 'Sad'"},
-        {"missing asset", R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "fields": { "level": { "asset": "Levels/None" } } } ] } ] })",
+        {"missing asset",
+         R"({ "objects": [ { "name": "A", "components": [ { "type": "Probe", "fields": { "level": { "asset": "Levels/None" } } } ] } ] })",
          "field 'level': asset 'Levels/None' could not be loaded"},
-        {"unknown object member", R"({ "objects": [ { "name": "A", "colour": 1 } ] })", "unknown member 'colour'"},
-        {"duplicate id", R"({ "objects": [ { "id": "x", "name": "A" }, { "id": "x", "name": "B" } ] })", "duplicate id 'x'"},
+        {"unknown object member", R"({ "objects": [ { "name": "A", "colour": 1 } ] })",
+         "unknown member 'colour'"},
+        {"duplicate id", R"({ "objects": [ { "id": "x", "name": "A" }, { "id": "x", "name": "B" } ] })",
+         "duplicate id 'x'"},
     };
     for (const Row& row : rows) {
         log.Clear();
@@ -175,7 +184,8 @@ TEST_F(AssetsTest, MalformedFilesAreRefusedWithOneErrorAndLeaveNothingBehind) {
 
 TEST_F(AssetsTest, PathsOutsideTheStoreAreRefused) {
     fs::create_directories(_root.parent_path() / "outside-sg");
-    std::ofstream(_root.parent_path() / "outside-sg" / "Evil.json") << R"({ "objects": [ { "name": "E" } ] })";
+    std::ofstream(_root.parent_path() / "outside-sg" / "Evil.json")
+        << R"({ "objects": [ { "name": "E" } ] })";
     fs::create_symlink(_root.parent_path() / "outside-sg", _root / "Link");
     for (const char* path : {"../../etc/passwd", "/etc/passwd", "Scenes/../../x", "Link/Evil", ""}) {
         log.Clear();
@@ -188,7 +198,9 @@ TEST_F(AssetsTest, PathsOutsideTheStoreAreRefused) {
 }
 
 TEST_F(AssetsTest, TemplatesAreCachedAndNeverPartOfTheScene) {
-    Write("Things/Box.json", R"({ "objects": [ { "name": "Box", "components": [ { "type": "Probe", "fields": { "count": 7 } } ] } ] })");
+    Write(
+        "Things/Box.json",
+        R"({ "objects": [ { "name": "Box", "components": [ { "type": "Probe", "fields": { "count": 7 } } ] } ] })");
     auto probe = Resources::Load<Probe>("Things/Box");
     ASSERT_TRUE(probe);
     EXPECT_EQ(probe->count, 7);
@@ -222,12 +234,13 @@ TEST_F(AssetsTest, InstantiateRemapsInnerReferencesAndKeepsOuterOnes) {
     SceneObject* child = &clone->transform().GetChild(0)->sceneObject();
     auto childProbe = child->GetComponent<Probe>();
     EXPECT_EQ(rootProbe->count, 3);
-    EXPECT_EQ(rootProbe->target.get(), &outside);                   // outside: kept
-    EXPECT_EQ(rootProbe->buddy.get(), childProbe.get());             // inside: remapped
-    EXPECT_EQ(childProbe->target.get(), clone.get());                // back to the clone's root
+    EXPECT_EQ(rootProbe->target.get(), &outside);         // outside: kept
+    EXPECT_EQ(rootProbe->buddy.get(), childProbe.get());  // inside: remapped
+    EXPECT_EQ(childProbe->target.get(), clone.get());     // back to the clone's root
     EXPECT_EQ(rootProbe->level.get(), original->GetComponent<Probe>()->level.get());  // asset: kept
     EXPECT_NEAR(child->transform().position().x, 10.0f, 1e-5f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"Pair(Clone):Awake", "Pair(Clone):OnEnable", "Child:Awake", "Child:OnEnable"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"Pair(Clone):Awake", "Pair(Clone):OnEnable", "Child:Awake",
+                                                 "Child:OnEnable"}));
 
     auto second = Instantiate(*original->GetComponent<Probe>());
     ASSERT_TRUE(second);

@@ -58,9 +58,11 @@ TEST_F(FrameLoopTest, DeltaTimeIsClampedThenScaled) {
 TEST(RandomTest, SameSeedSameSequenceAndRangesHold) {
     Random::InitState(42);
     std::vector<int> first;
-    for (int i = 0; i < 50; ++i) first.push_back(Random::Range(0, 10));
+    for (int i = 0; i < 50; ++i)
+        first.push_back(Random::Range(0, 10));
     Random::InitState(42);
-    for (int i = 0; i < 50; ++i) EXPECT_EQ(Random::Range(0, 10), first[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(Random::Range(0, 10), first[static_cast<std::size_t>(i)]);
     bool sawZero = false, sawNine = false;
     for (int i = 0; i < 2000; ++i) {
         int v = Random::Range(0, 10);

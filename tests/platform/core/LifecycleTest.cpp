@@ -138,7 +138,8 @@ TEST_F(LifecycleTest, UsingAnEmptyRefLogsAnErrorInsteadOfCrashing) {
 TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartNextFrame) {
     struct Spawner : Behaviour {
         void Update() override {
-            if (!spawned) sceneObject().AddComponent<Recorder>();
+            if (!spawned)
+                sceneObject().AddComponent<Recorder>();
             spawned = true;
         }
         bool spawned = false;
@@ -156,15 +157,18 @@ TEST_F(LifecycleTest, ComponentLookupFollowsHierarchyOrder) {
     SceneObject& a = scene().CreateObject("a", &root);
     SceneObject& a1 = scene().CreateObject("a1", &a);
     SceneObject& b = scene().CreateObject("b", &root);
-    for (SceneObject* o : {&b, &a1, &root, &a}) o->AddComponent<Recorder>();
+    for (SceneObject* o : {&b, &a1, &root, &a})
+        o->AddComponent<Recorder>();
     b.SetActive(false);
     auto names = [](const std::vector<Ref<Recorder>>& list) {
         std::vector<std::string> out;
-        for (auto& r : list) out.push_back(r->sceneObject().name());
+        for (auto& r : list)
+            out.push_back(r->sceneObject().name());
         return out;
     };
     EXPECT_EQ(names(root.GetComponentsInChildren<Recorder>()), (std::vector<std::string>{"root", "a", "a1"}));
-    EXPECT_EQ(names(root.GetComponentsInChildren<Recorder>(true)), (std::vector<std::string>{"root", "a", "a1", "b"}));
+    EXPECT_EQ(names(root.GetComponentsInChildren<Recorder>(true)),
+              (std::vector<std::string>{"root", "a", "a1", "b"}));
     EXPECT_EQ(&a.GetComponentInChildren<Recorder>()->sceneObject(), &a);
     EXPECT_EQ(&scene().FindObjectOfType<Recorder>()->sceneObject(), &root);
     EXPECT_FALSE(b.GetComponentInChildren<Recorder>());
@@ -173,7 +177,9 @@ TEST_F(LifecycleTest, ComponentLookupFollowsHierarchyOrder) {
 
 TEST_F(LifecycleTest, InvokeRunsAfterItsDelayByCallableOrByName) {
     struct Invoker : Behaviour {
-        void Awake() override { RegisterInvokable("Ping", [this] { pings.push_back(Time::frameCount()); }); }
+        void Awake() override {
+            RegisterInvokable("Ping", [this] { pings.push_back(Time::frameCount()); });
+        }
         std::vector<int> pings;
     };
     auto& inv = scene().CreateObject("i").AddComponent<Invoker>();

@@ -40,8 +40,8 @@ TEST_F(TransformTest, WorldValuesComposeThroughTheParentChain) {
     ExpectNear(c.transform().lossyScale(), Vector3(2, 2, 2), "scale");
     c.transform().position(Vector3(10, 4, 0));
     ExpectNear(c.transform().localPosition(), Vector3(0, 2, 0), "world set");
-    ExpectNear(p.transform().InverseTransformPoint(p.transform().TransformPoint(Vector3(1, 2, 3))), Vector3(1, 2, 3),
-               "inverse");
+    ExpectNear(p.transform().InverseTransformPoint(p.transform().TransformPoint(Vector3(1, 2, 3))),
+               Vector3(1, 2, 3), "inverse");
 }
 
 TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalValuesAsAsked) {
