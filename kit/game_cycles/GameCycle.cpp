@@ -1,5 +1,6 @@
 #include "kit/game_cycles/GameCycle.h"
 
+#include <functional>
 #include <memory>
 
 #include "platform/core/Log.h"
@@ -30,26 +31,33 @@ Routine GameCycle::CoPlay() {
         co_return;
     }
 
-    // A list in which no level sets up would otherwise spin inside one frame; failed attempts
-    // are paced to at most one per frame.
+    // A failed setup moves straight on to the next level. Only once every level has failed in
+    // turn (a list with nothing playable) are further attempts paced to one per frame, so such a
+    // list cannot spin inside one frame.
+    int failuresInARow = 0;
     int lastFailedAttemptFrame = -1;
     while (true) {
-        if (lastFailedAttemptFrame == platform::Time::frameCount())
+        if (failuresInARow >= levelCount && lastFailedAttemptFrame == platform::Time::frameCount())
             co_yield nullptr;
         const int attemptFrame = platform::Time::frameCount();
         auto setupError = std::make_shared<bool>(false);
         Models::ILevelModel* model = _models[static_cast<std::size_t>(levelIdx)];
         _gameRule.SetupLevel(model);
-        co_yield _presenter.CoSetupLevel(model, [setupError] { *setupError = true; });
+        // Named, not a temporary of the co_yield expression: GCC 12 destroys such temporaries
+        // before the routine resumes, and the flag would then be read from freed memory.
+        std::function<void()> onError = [setupError] { *setupError = true; };
+        Routine setup = _presenter.CoSetupLevel(model, onError);
+        co_yield std::move(setup);
 
         if (*setupError) {
             Log::Error(Str("[GameCycle] level ", levelIdx, " could not be set up; trying the next one"));
             _presenter.DisposeLevel();
             levelIdx = (levelIdx + 1) % levelCount;
+            ++failuresInARow;
             lastFailedAttemptFrame = attemptFrame;
             continue;
         }
-        lastFailedAttemptFrame = -1;
+        failuresInARow = 0;
 
         _gameRule.StartLevel();
         co_yield _presenter.CoOnStartLevel();

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Log.h"
+#include "platform/core/ModuleCatalog.h"
 #include "platform/core/Scene.h"
 
 // Templates live in a scene of their own that is never live: their components are never awoken
@@ -35,17 +36,25 @@ struct StoreState {
 };
 
 StoreState& S() {
-    static StoreState* state = [] {
-        auto* s = new StoreState();
-        // Each engine starts from the shipped resource folder with nothing cached.
-        Engine::AddResetHook([] {
-            Resources::UnloadAll();
-            S().root = SG_DEFAULT_RESOURCES;
-        });
-        return s;
-    }();
+    static StoreState* state = new StoreState();
     return *state;
 }
+
+// Each engine starts, and leaves, with the shipped resource folder and nothing cached. Made
+// first and destroyed last of the engine's modules, so no loaded asset outlives the renderer's
+// users or is used before the store is fresh.
+class StoreReset final : public SceneModule {
+public:
+    explicit StoreReset(Scene&) { Reset(); }
+    ~StoreReset() override { Reset(); }
+
+private:
+    static void Reset() {
+        Resources::UnloadAll();
+        S().root = SG_DEFAULT_RESOURCES;
+    }
+};
+const bool kStoreResetRegistered = ModuleCatalog::Register<StoreReset>("Resources", ModuleOrder::Resources);
 
 Scene& TemplateScene() {
     StoreState& s = S();

@@ -9,8 +9,8 @@ struct AppState {
     bool focused = true;
 };
 struct ScreenState {
-    int width = 810;
-    int height = 1755;
+    int width = kDefaultScreenWidth;
+    int height = kDefaultScreenHeight;
     bool fullScreen = true;
     int version = 0;
 };

@@ -4,6 +4,10 @@
 
 namespace platform {
 
+// The portrait phone screen the game is laid out for (and the default window and offscreen size).
+inline constexpr int kDefaultScreenWidth = 810;
+inline constexpr int kDefaultScreenHeight = 1755;
+
 class Application {
 public:
     // Frames per second the host paces to; -1 means the platform default (60 on phones).
@@ -22,7 +26,7 @@ public:
     static bool fullScreen();
     // Render resolution; the host upscales it to the window when it is smaller.
     static void SetResolution(int width, int height, bool fullScreen);
-    static void Reset(int width = 810, int height = 1755);
+    static void Reset(int width = kDefaultScreenWidth, int height = kDefaultScreenHeight);
     // Version counter bumped by SetResolution, so the host sees new requests.
     static int resolutionVersion();
     static float dpi();

@@ -4,40 +4,14 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/routines/RoutineScheduler.h"
 
 namespace platform {
 
 Behaviour::~Behaviour() {
     if (Engine* e = Engine::current()) {
-        e->routines().StopAll(*this);
+        e->StopBehaviourWork(*this);
         e->CancelInvokes(*this);
     }
-}
-
-RoutineHandle Behaviour::StartRoutine(Routine routine) {
-    Engine* e = Engine::current();
-    SceneObject& o = sceneObject();
-    if (!e || !o.scene() || !o.scene()->isLive()) {
-        Log::Error(
-            Str("[Routine] StartRoutine on '", o.name(), "': the behaviour is not in a running scene"));
-        return {};
-    }
-    if (!o.activeInHierarchy()) {
-        Log::Error(Str("[Routine] StartRoutine on '", o.name(), "': the scene object is inactive"));
-        return {};
-    }
-    return e->routines().Start(*this, std::move(routine));
-}
-
-void Behaviour::StopRoutine(const RoutineHandle& handle) {
-    if (Engine* e = Engine::current())
-        e->routines().Stop(handle);
-}
-
-void Behaviour::StopAllRoutines() {
-    if (Engine* e = Engine::current())
-        e->routines().StopAll(*this);
 }
 
 void Behaviour::Invoke(std::function<void()> fn, float seconds) {

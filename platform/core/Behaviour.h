@@ -6,12 +6,13 @@
 #include <unordered_map>
 
 #include "platform/core/Component.h"
-#include "platform/routines/Routine.h"
 
 namespace platform {
 
 struct Collision;
 class Collider;
+class Routine;
+class RoutineHandle;
 
 class Behaviour : public Component {
 public:
@@ -32,7 +33,8 @@ public:
     virtual void OnDrawGizmos() {}
 
     // Runs the routine's first step at once. Refused (empty handle, error logged) when the
-    // scene object is inactive or the behaviour is not in a live scene.
+    // scene object is inactive or the behaviour is not in a live scene. These three live with
+    // the scheduler (platform/routines), so core does not depend on routines.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();

@@ -3,28 +3,21 @@
 #include <algorithm>
 
 #include "platform/core/Application.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectRegistry.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
+// Modules are owned by the scene but made by the engine, once, before the scene holds any
+// object. Creating them lazily on first use was rejected: a module made from inside a callback
+// changed the list the frame was walking.
+
 namespace platform {
 namespace {
 Engine* g_current = nullptr;
-std::vector<std::function<void()>>& ResetHooks() {
-    static std::vector<std::function<void()>> hooks;
-    return hooks;
-}
-void RunResetHooks() {
-    for (auto& h : ResetHooks())
-        h();
-}
 }  // namespace
-
-void Engine::AddResetHook(std::function<void()> fn) {
-    ResetHooks().push_back(std::move(fn));
-}
 
 Engine* Engine::current() {
     return g_current;
@@ -37,8 +30,8 @@ Engine::Engine(EngineOptions options) {
     Application::Reset();
     Screen::Reset(options.screenWidth, options.screenHeight);
     Random::InitState(options.seed);
-    RunResetHooks();
     _scene = std::make_unique<Scene>("Scene", true);
+    _scene->CreateModules();
     _pendingDestroy.reserve(64);
     _destroyScratch.reserve(64);
     _invokes.reserve(16);
@@ -46,15 +39,27 @@ Engine::Engine(EngineOptions options) {
 }
 
 Engine::~Engine() {
+    SG_ASSERT(!_stepping, "an engine destroyed from inside its own frame");
     _scene->Clear();
-    _routines.StopEverything();
     _invokes.clear();
-    _routinePhaseHooks.clear();
     _frameEndHooks.clear();
+    _scene->DestroyModules();
     _scene.reset();
-    RunResetHooks();
+    detail::ReleaseStandIns();
     ObjectRegistry::Clear();
     g_current = _previous;
+}
+
+template <class F>
+void Engine::ForEachRunningBehaviour(F&& call) {
+    // Indexed, with the size read once: the list may grow inside a callback.
+    const auto& list = _scene->behaviours();
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (b && b->_started && b->isActiveAndEnabled())
+            call(*b);
+    }
 }
 
 void Engine::RunStarts() {
@@ -81,19 +86,38 @@ void Engine::RunStarts() {
 void Engine::RunFixedStep(float dt) {
     Time::BeginFixedStep();
     RunStarts();
-    const auto& list = _scene->behaviours();
-    std::size_t n = list.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
-        if (b && b->_started && b->isActiveAndEnabled())
-            b->FixedUpdate();
-    }
-    for (SceneModule* m : _scene->modules())
-        m->FixedStep(dt);
+    ForEachRunningBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    const auto& modules = _scene->modules();
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        modules[i]->FixedStep(dt);
     Time::EndFixedStep();
 }
 
+void Engine::RunRoutinePhase() {
+    // Routines, then delayed invocations, then tweens (the modules after the invokes' slot).
+    const auto& entries = ModuleCatalog::Freeze();
+    const auto& modules = _scene->modules();
+    bool invoked = false;
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        if (!invoked && entries[i].order >= ModuleOrder::Invokes) {
+            RunInvokes();
+            invoked = true;
+        }
+        modules[i]->RoutinePhase();
+    }
+    if (!invoked)
+        RunInvokes();
+}
+
 void Engine::Step(float realFrameSeconds) {
+    SG_ASSERT(!_stepping, "Engine::Step called from inside a frame");
+    if (_stepping) {
+        Log::Error("[Core] Engine::Step called from inside a frame: ignored");
+        return;
+    }
+    _stepping = true;
+    const auto& modules = _scene->modules();
+
     // 1. Time
     Time::BeginFrame(realFrameSeconds);
     Time::AddRealTime(std::max(realFrameSeconds, 0.0f));
@@ -102,7 +126,7 @@ void Engine::Step(float realFrameSeconds) {
     _stepsLastFrame = 0;
     _accumulator += Time::deltaTime();
     const float fixed = Time::fixedDeltaTime();
-    while (_accumulator + 1e-6f >= fixed) {
+    while (_accumulator + kTimeToleranceSeconds >= fixed) {
         _accumulator -= fixed;
         RunFixedStep(fixed);
         ++_stepsLastFrame;
@@ -111,53 +135,37 @@ void Engine::Step(float realFrameSeconds) {
         _accumulator = 0;
 
     // 3. Input
-    for (SceneModule* m : _scene->modules())
-        m->ProcessInput();
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        modules[i]->ProcessInput();
 
     // 4. Start, Update
     RunStarts();
-    {
-        const auto& list = _scene->behaviours();
-        std::size_t n = list.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = list[i];
-            if (b && b->_started && b->isActiveAndEnabled())
-                b->Update();
-        }
-    }
+    ForEachRunningBehaviour([](Behaviour& b) { b.Update(); });
 
     // 5. Routines, invokes, tweens
-    _routines.Tick();
-    RunInvokes();
-    for (auto& hook : _routinePhaseHooks)
-        hook();
+    RunRoutinePhase();
 
     // 6. Animation
-    for (SceneModule* m : _scene->modules())
-        m->Animate(Time::deltaTime());
+    const float dt = Time::deltaTime();
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        modules[i]->Animate(dt);
 
     // 7. LateUpdate
-    {
-        const auto& list = _scene->behaviours();
-        std::size_t n = list.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Behaviour* b = list[i];
-            if (b && b->_started && b->isActiveAndEnabled())
-                b->LateUpdate();
-        }
-    }
+    ForEachRunningBehaviour([](Behaviour& b) { b.LateUpdate(); });
 
     // 8. Render
-    for (SceneModule* m : _scene->modules())
-        m->Render();
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        modules[i]->Render();
 
     // 9. End of frame
     FlushDestroyed();
     _scene->CompactBehaviours();
-    for (SceneModule* m : _scene->modules())
-        m->EndFrame();
-    for (auto& hook : _frameEndHooks)
-        hook();
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        modules[i]->EndFrame();
+    for (std::size_t i = 0; i < _frameEndHooks.size(); ++i)
+        _frameEndHooks[i]();
+    detail::ReleaseStandIns();
+    _stepping = false;
 }
 
 void Engine::RunFrames(int frames, float frameSeconds) {
@@ -171,12 +179,18 @@ void Engine::SetPaused(bool paused) {
     _paused = paused;
     Application::SetFocused(!paused);
     const auto& list = _scene->behaviours();
-    std::size_t n = list.size();
+    const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
         if (b && b->isActiveAndEnabled())
             b->OnApplicationPause(paused);
     }
+}
+
+void Engine::StopBehaviourWork(Behaviour& behaviour) {
+    const auto& modules = _scene->modules();
+    for (std::size_t i = 0; i < modules.size(); ++i)
+        modules[i]->OnBehaviourStopped(behaviour);
 }
 
 void Engine::QueueDestroy(Object& object) {
@@ -219,11 +233,11 @@ void Engine::RunInvokes() {
         return;
     _invokeScratch.clear();
     _invokeScratch.swap(_invokes);
-    float now = Time::time();
+    const float now = Time::time();
     for (auto& inv : _invokeScratch) {
         if (!inv.fn || !inv.host)
             continue;
-        if (inv.due <= now + 1e-5f) {
+        if (inv.due <= now + kTimeToleranceSeconds) {
             auto fn = std::move(inv.fn);
             inv.fn = nullptr;
             fn();

@@ -1,19 +1,20 @@
 #pragma once
-// The frame loop and the engine-wide services (scene, routine scheduler, deferred destruction,
-// delayed invocation). One engine is current at a time; tests make their own and drive it one
-// frame at a time with a given frame time.
+// The frame loop and the engine-wide services (scene, deferred destruction, delayed
+// invocation). One engine is current at a time; tests make their own and drive it one frame at
+// a time with a given frame time.
 //
 // One frame: time; physics steps (FixedUpdate, simulation, contacts); input; Start, Update;
-// routines, invokes, tweens; animation; LateUpdate; render; deferred destruction.
+// routines, invokes, tweens; animation; LateUpdate; render; deferred destruction. The modules
+// that serve the phases are fixed when the engine is made (see ModuleCatalog).
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Application.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
-#include "platform/routines/RoutineScheduler.h"
 
 namespace platform {
 
@@ -21,8 +22,8 @@ class Behaviour;
 
 struct EngineOptions {
     unsigned seed = 0;
-    int screenWidth = 810;
-    int screenHeight = 1755;
+    int screenWidth = kDefaultScreenWidth;
+    int screenHeight = kDefaultScreenHeight;
 };
 
 class Engine {
@@ -35,9 +36,14 @@ public:
     static Engine* current();
 
     Scene& scene() { return *_scene; }
-    RoutineScheduler& routines() { return _routines; }
+    // The running engine's module of type T, or null (no engine, or T is not linked in).
+    template <class T>
+    static T* CurrentModule() {
+        Engine* e = current();
+        return e ? e->_scene->GetModule<T>() : nullptr;
+    }
 
-    // Runs one frame whose real duration was `realFrameSeconds`.
+    // Runs one frame whose real duration was `realFrameSeconds`. Not re-entrant.
     void Step(float realFrameSeconds);
     void RunFrames(int frames, float frameSeconds);
     int physicsStepsLastFrame() const { return _stepsLastFrame; }
@@ -50,19 +56,23 @@ public:
     void AddInvoke(Behaviour& host, std::string name, std::function<void()> fn, float seconds);
     void CancelInvokes(const Behaviour& host, const std::string* name = nullptr);
     bool IsInvoking(const Behaviour& host, const std::string* name) const;
+    // Every module drops what `behaviour` hosts (routines); called when it is destroyed or its
+    // object deactivated.
+    void StopBehaviourWork(Behaviour& behaviour);
 
-    // Hooks of modules that live beside the scene (the tween runner, the host's screenshots).
-    // Called every frame: routine-phase hooks after the routines, frame-end hooks last.
-    void AddRoutinePhaseHook(std::function<void()> fn) { _routinePhaseHooks.push_back(std::move(fn)); }
+    // Called last in every frame (the host's screenshots). Add them before the first frame.
     void AddFrameEndHook(std::function<void()> fn) { _frameEndHooks.push_back(std::move(fn)); }
-    // Global services (the resource store) reset when an engine starts and stops.
-    static void AddResetHook(std::function<void()> fn);
 
 private:
     void RunStarts();
     void RunFixedStep(float dt);
+    void RunRoutinePhase();
     void RunInvokes();
     void FlushDestroyed();
+    // `call` on every started, active and enabled behaviour. Behaviours created by a callback
+    // wait for the next pass; destroyed ones leave a null slot until the frame ends.
+    template <class F>
+    void ForEachRunningBehaviour(F&& call);
 
     struct PendingInvoke {
         Ref<Behaviour> host;
@@ -74,16 +84,15 @@ private:
 
     Engine* _previous = nullptr;
     std::unique_ptr<Scene> _scene;
-    RoutineScheduler _routines;
     std::vector<Ref<Object>> _pendingDestroy;
     std::vector<Ref<Object>> _destroyScratch;
     std::vector<PendingInvoke> _invokes;
     std::vector<PendingInvoke> _invokeScratch;
-    std::vector<std::function<void()>> _routinePhaseHooks;
     std::vector<std::function<void()>> _frameEndHooks;
     float _accumulator = 0;
     int _stepsLastFrame = 0;
     bool _paused = false;
+    bool _stepping = false;
 };
 
 }  // namespace platform

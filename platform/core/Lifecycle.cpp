@@ -25,7 +25,7 @@ void CollectChanged(SceneObject& o, bool parentActive, std::vector<Ref<SceneObje
 void StopHostWork(Component& c) {
     if (auto* b = dynamic_cast<Behaviour*>(&c)) {
         if (Engine* e = Engine::current())
-            e->routines().StopAll(*b);
+            e->StopBehaviourWork(*b);
     }
 }
 }  // namespace

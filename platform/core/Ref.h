@@ -1,7 +1,8 @@
 #pragma once
 // Non-owning handle to an engine object. It reads as empty once the object is destroyed,
 // so "if it still exists" is `if (ref)`. Using an empty ref through -> logs an error and
-// lands on a detached stand-in object instead of undefined behaviour (concrete types only).
+// lands on a fresh detached stand-in object, valid until the end of the frame, instead of
+// undefined behaviour (concrete types only: an abstract type has no stand-in and yields null).
 
 #include <memory>
 #include <string>
@@ -14,12 +15,20 @@ namespace platform {
 
 namespace detail {
 void ReportEmptyRef(const char* typeName);
+// Keeps a stand-in alive until the end of the current frame (or of the engine) and returns it.
+Object* KeepStandIn(std::unique_ptr<Object> standIn);
+// Frees every stand-in handed out so far (the frame loop, at the end of each frame).
+void ReleaseStandIns();
 
+// A fresh, detached object for one use of an empty Ref: what is written through it is never
+// seen through another empty Ref, and it stays valid until the frame ends.
 template <class T>
 T* StandIn() {
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-        static T* standIn = new T();  // never freed: it must outlive every static Ref
-        return standIn;
+        auto owned = std::make_unique<T>();
+        T* raw = owned.get();
+        KeepStandIn(std::move(owned));
+        return raw;
     } else {
         return nullptr;
     }

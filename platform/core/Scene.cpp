@@ -13,9 +13,7 @@ Scene::Scene(std::string name, bool live) : _name(std::move(name)), _live(live) 
 
 Scene::~Scene() {
     Clear();
-    _moduleOrder.clear();
-    _moduleIndex.clear();
-    _modules.clear();
+    DestroyModules();
 }
 
 SceneObject& Scene::CreateObject(const std::string& name, SceneObject* parent, bool live) {
@@ -47,27 +45,32 @@ void Scene::Clear() {
 }
 
 SceneObject* Scene::Find(const std::string& path) const {
-    std::size_t slash = path.find('/');
-    std::string head = path.substr(0, slash);
+    const std::size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    // Several roots may share the first name: the first one that holds the rest of the path wins.
     for (auto& r : _roots) {
         if (r->name() != head || r->_destroyed)
             continue;
         if (slash == std::string::npos)
             return r.get();
-        Transform* t = r->transform().Find(path.substr(slash + 1));
-        return t ? &t->sceneObject() : nullptr;
+        if (Transform* t = r->transform().Find(path.substr(slash + 1)))
+            return &t->sceneObject();
     }
     return nullptr;
 }
 
 std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
+    // Searched from the back: tearing down (Clear, a parent's children) removes the last entry
+    // first, so emptying a list of n objects costs n steps, not n squared.
     auto& list = object._parent ? object._parent->_children : _roots;
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
-    if (it == list.end())
-        return nullptr;
-    std::unique_ptr<SceneObject> owned = std::move(*it);
-    list.erase(it);
-    return owned;
+    for (std::size_t i = list.size(); i-- > 0;) {
+        if (list[i].get() != &object)
+            continue;
+        std::unique_ptr<SceneObject> owned = std::move(list[i]);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        return owned;
+    }
+    return nullptr;
 }
 
 void Scene::Reparent(SceneObject& object, SceneObject* newParent) {
@@ -127,13 +130,28 @@ void Scene::CompactBehaviours() {
     _behaviours.resize(w);
 }
 
-void Scene::AddModule(std::type_index type, std::unique_ptr<SceneModule> module) {
-    SceneModule* raw = module.get();
-    _moduleIndex[type] = raw;
-    _modules.push_back(std::move(module));
-    _moduleOrder.push_back(raw);
-    std::stable_sort(_moduleOrder.begin(), _moduleOrder.end(),
-                     [](SceneModule* a, SceneModule* b) { return a->order() < b->order(); });
+void Scene::CreateModules() {
+    if (!_live || !_moduleSlots.empty())
+        return;
+    const auto& entries = ModuleCatalog::Freeze();
+    _moduleSlots.resize(ModuleCatalog::slotCount());
+    _moduleOrder.reserve(entries.size());
+    for (const auto& e : entries) {
+        auto module = e.create(*this);
+        _moduleOrder.push_back(module.get());
+        _moduleSlots[static_cast<std::size_t>(e.slot)] = std::move(module);
+    }
+}
+
+void Scene::DestroyModules() {
+    // Reverse phase order: rendering goes before physics, as it was made after it.
+    std::vector<SceneModule*> order;
+    order.swap(_moduleOrder);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        for (auto& slot : _moduleSlots)
+            if (slot.get() == *it)
+                slot.reset();
+    _moduleSlots.clear();
 }
 
 }  // namespace platform

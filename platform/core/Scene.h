@@ -4,10 +4,9 @@
 
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/core/ModuleCatalog.h"
 #include "platform/core/SceneModule.h"
 #include "platform/core/SceneObject.h"
 
@@ -51,24 +50,21 @@ public:
     // A root by name, or a path "Root/Child/...".
     SceneObject* Find(const std::string& path) const;
 
+    // The scene's instance of module type T (see ModuleCatalog), or null: a scene that is not
+    // live has no modules, and neither has a program that does not link T.
     template <class T>
     T* GetModule() const {
-        auto it = _moduleIndex.find(std::type_index(typeid(T)));
-        return it == _moduleIndex.end() ? nullptr : static_cast<T*>(it->second);
-    }
-    // Creates the module on first use (live scenes only; null otherwise).
-    template <class T>
-    T* GetOrCreateModule() {
-        if (T* m = GetModule<T>())
-            return m;
-        if (!_live)
+        const int slot = ModuleCatalog::SlotOf<T>();
+        if (slot < 0 || static_cast<std::size_t>(slot) >= _moduleSlots.size())
             return nullptr;
-        auto owned = std::make_unique<T>(*this);
-        T* raw = owned.get();
-        AddModule(std::type_index(typeid(T)), std::move(owned));
-        return raw;
+        return static_cast<T*>(_moduleSlots[static_cast<std::size_t>(slot)].get());
     }
+    // Modules in phase order; fixed from CreateModules to DestroyModules.
     const std::vector<SceneModule*>& modules() const { return _moduleOrder; }
+    // Internal to the engine: made once before any object of the scene, destroyed after the
+    // last one.
+    void CreateModules();
+    void DestroyModules();
 
     // Behaviours in creation order; slots of destroyed ones are null until compacted.
     const std::vector<Behaviour*>& behaviours() const { return _behaviours; }
@@ -84,7 +80,6 @@ public:
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
 
 private:
-    void AddModule(std::type_index type, std::unique_ptr<SceneModule> module);
 
     std::string _name;
     bool _live;
@@ -92,8 +87,7 @@ private:
     std::vector<Behaviour*> _behaviours;
     std::vector<Ref<Behaviour>> _unstarted;
     bool _behavioursDirty = false;
-    std::unordered_map<std::type_index, SceneModule*> _moduleIndex;
-    std::vector<std::unique_ptr<SceneModule>> _modules;
+    std::vector<std::unique_ptr<SceneModule>> _moduleSlots;  // by catalog slot
     std::vector<SceneModule*> _moduleOrder;
 };
 

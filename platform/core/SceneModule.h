@@ -1,8 +1,14 @@
 #pragma once
-// A per-scene subsystem (physics, input, animation, rendering) plugged into the frame loop.
-// The loop calls the hooks of every module of the running scene in the phase order of the frame.
+// A subsystem of the running engine (physics, input, routines, tweens, animation, rendering)
+// plugged into the frame loop. The set of modules is fixed when an engine is made: every type
+// registered with ModuleCatalog gets one instance, created in phase order before any object of
+// the scene exists and destroyed after the last one is gone. The frame walks them by index and
+// none joins or leaves while the engine runs, so a callback that creates the first renderer or
+// body of a scene never changes the list the frame is walking.
 
 namespace platform {
+
+class Behaviour;
 
 class SceneModule {
 public:
@@ -12,14 +18,17 @@ public:
     virtual void FixedStep(float dt) { (void)dt; }
     // Pointer events to their handlers.
     virtual void ProcessInput() {}
+    // After every Update: routines resume, delayed invocations fire, tweens advance.
+    virtual void RoutinePhase() {}
     // After the routine phase: animators pose their skeletons.
     virtual void Animate(float dt) { (void)dt; }
     // Cameras with a target texture, screen cameras by depth, then canvases.
     virtual void Render() {}
     // After deferred destruction.
     virtual void EndFrame() {}
-    // Lower runs first within a phase.
-    virtual int order() const { return 0; }
+    // `behaviour` is being destroyed or its object deactivated: drop the work it hosts. May run
+    // inside any callback of the frame.
+    virtual void OnBehaviourStopped(Behaviour& behaviour) { (void)behaviour; }
 };
 
 }  // namespace platform

@@ -3,6 +3,10 @@
 
 namespace platform {
 
+// Two clock readings closer than this count as equal: a wait of s seconds is over when s minus
+// this has passed, so float rounding of summed frame times never costs a whole extra frame.
+inline constexpr float kTimeToleranceSeconds = 1e-5f;
+
 class Time {
 public:
     // Scaled seconds of the current frame: min(real frame time, maximumDeltaTime) x timeScale.

@@ -176,7 +176,7 @@ BulletWorld* BulletWorld::For(const Component& component) {
     Scene* scene = component.sceneObject().scene();
     if (!scene || !scene->isLive())
         return nullptr;
-    PhysicsWorld* world = scene->GetOrCreateModule<PhysicsWorld>();
+    PhysicsWorld* world = scene->GetModule<PhysicsWorld>();
     return world ? &world->bullet() : nullptr;
 }
 
@@ -265,6 +265,9 @@ void BulletWorld::AddBody(Rigidbody& body) {
     info.m_friction = 0.6f;
     auto rb = std::make_unique<btRigidBody>(info);
     rb->setUserPointer(&entry->proxy);
+    // Gravity is set per body (useGravity). Without this flag, re-adding a body to the world
+    // (a layer change) would put the world's gravity back on a body that has it switched off.
+    rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb->setSleepingThresholds(0.1f, 0.1f);
     rb->setLinearVelocity(ToBt(body._velocity));
     rb->setAngularVelocity(ToBt(body._angularVelocity));

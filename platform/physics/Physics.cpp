@@ -28,13 +28,6 @@ Settings& S() {
     return settings;
 }
 
-struct ResetAtEngineStart {
-    ResetAtEngineStart() {
-        Engine::AddResetHook([] { Physics::ResetSettings(); });
-    }
-};
-const ResetAtEngineStart resetAtEngineStart;
-
 bool ValidLayer(int layer) {
     return layer >= 0 && layer < 32;
 }

@@ -1,13 +1,26 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/ModuleCatalog.h"
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/Physics.h"
 
 namespace platform {
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : _world(std::make_unique<detail::BulletWorld>(scene)) {}
+namespace {
+const bool kRegistered = ModuleCatalog::Register<PhysicsWorld>("Physics", ModuleOrder::Physics);
+}
 
-PhysicsWorld::~PhysicsWorld() = default;
+// Each engine starts, and leaves, with the default physics settings.
+PhysicsWorld::PhysicsWorld(Scene& scene) : _world(std::make_unique<detail::BulletWorld>(scene)) {
+    (void)kRegistered;
+    Physics::ResetSettings();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    _world.reset();
+    Physics::ResetSettings();
+}
 
 void PhysicsWorld::FixedStep(float dt) {
     _world->Step(dt);
@@ -19,7 +32,7 @@ int PhysicsWorld::stepCount() const {
 
 PhysicsWorld* PhysicsWorld::Current() {
     Engine* engine = Engine::current();
-    return engine ? engine->scene().GetOrCreateModule<PhysicsWorld>() : nullptr;
+    return engine ? engine->scene().GetModule<PhysicsWorld>() : nullptr;
 }
 
 }  // namespace platform

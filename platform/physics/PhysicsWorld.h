@@ -1,6 +1,6 @@
 #pragma once
-// The physics simulation of one live scene, created on first use by a body or collider:
-// scene.GetOrCreateModule<PhysicsWorld>(). Each physics step of the frame loop it moves
+// The physics simulation of the running engine's scene, one of its fixed modules. Each physics
+// step of the frame loop it moves
 // colliders and kinematic bodies to their transforms, advances the simulation by exactly one
 // step of fixedDeltaTime, writes dynamic bodies back to their transforms, then sends the step's
 // contact messages (enter, stay, exit) for collisions and triggers.
@@ -22,10 +22,8 @@ public:
     ~PhysicsWorld() override;
 
     void FixedStep(float dt) override;
-    // Before other modules: contact messages belong to the physics phase.
-    int order() const override { return -100; }
 
-    // The physics world of the running engine's scene (created if needed); null without one.
+    // The physics world of the running engine's scene; null without one.
     static PhysicsWorld* Current();
     // Steps taken so far.
     int stepCount() const;

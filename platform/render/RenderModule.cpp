@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/ModuleCatalog.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -128,7 +129,12 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
 
 }  // namespace
 
+namespace {
+const bool kRegistered = ModuleCatalog::Register<RenderModule>("Render", ModuleOrder::Render);
+}
+
 RenderModule::RenderModule(Scene& scene) : _scene(scene) {
+    (void)kRegistered;
     _cameras.reserve(8);
     _renderers.reserve(256);
     _items.reserve(256);
@@ -140,7 +146,7 @@ RenderModule* RenderModule::Of(const Component& component) {
     Scene* scene = component.sceneObject().scene();
     if (!scene || !scene->isLive())
         return nullptr;
-    return scene->GetOrCreateModule<RenderModule>();
+    return scene->GetModule<RenderModule>();
 }
 
 void RenderModule::Add(Camera& c) {

@@ -20,12 +20,10 @@ public:
     explicit RenderModule(Scene& scene);
     ~RenderModule() override;
 
-    // The module of the scene `component` lives in (made on first use), or null for a scene that
-    // is not live.
+    // The module of the scene `component` lives in, or null for a scene that is not live.
     static RenderModule* Of(const class Component& component);
 
     void Render() override;
-    int order() const override { return 0; }
 
     // Draws one camera now (also used by Render); false when there is no GL context.
     bool RenderCamera(Camera& camera);

@@ -10,6 +10,10 @@
 //       co_yield handle;                   // a started routine has ended
 //       co_yield WaitUntil([&] { return ready; });
 //   }
+//
+// Never build a temporary with a destructor in the arguments of a call inside a co_yield
+// expression (a lambda with captures, a std::function, a string): GCC 12 may destroy it before
+// the routine resumes. Name it in a local first, then `co_yield Call(local)`.
 
 #include <exception>
 #include <memory>
@@ -85,15 +89,20 @@ public:
             awaited = std::move(handle);
             return {};
         }
-        // The condition must outlive the wait: a local of the routine, or a temporary in the
-        // co_yield expression itself (it lives until the routine resumes).
+        // A named condition must outlive the wait (a local of the routine).
         coro::suspend_always yield_value(WaitCondition& condition_) {
             Clear();
             kind = YieldKind::Condition;
             condition = &condition_;
             return {};
         }
-        coro::suspend_always yield_value(WaitCondition&& condition_) { return yield_value(condition_); }
+        // A temporary condition (`co_yield WaitUntil(...)`) is moved into the routine: GCC 12
+        // may destroy temporaries of a co_yield expression before the routine resumes.
+        template <class T, class = std::enable_if_t<std::is_base_of_v<WaitCondition, T> &&
+                                                    !std::is_lvalue_reference_v<T> && !std::is_const_v<T>>>
+        coro::suspend_always yield_value(T&& condition_) {
+            return yield_value(std::make_shared<T>(std::move(condition_)));
+        }
         template <class T, class = std::enable_if_t<std::is_base_of_v<WaitCondition, T>>>
         coro::suspend_always yield_value(std::shared_ptr<T> condition_) {
             Clear();

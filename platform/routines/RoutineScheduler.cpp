@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/ModuleCatalog.h"
 #include "platform/core/Time.h"
 
 // Waiters on a handle are resumed from a ready list drained at the end of the routine phase,
@@ -13,7 +14,12 @@ namespace platform {
 
 using detail::RoutineTask;
 
-RoutineScheduler::RoutineScheduler() {
+namespace {
+const bool kRegistered = ModuleCatalog::Register<RoutineScheduler>("Routines", ModuleOrder::Routines);
+}
+
+RoutineScheduler::RoutineScheduler(Scene&) {
+    (void)kRegistered;
     _tasks.reserve(64);
     _readyWaiters.reserve(16);
     _drainScratch.reserve(16);
@@ -167,7 +173,7 @@ bool RoutineScheduler::IsReady(RoutineTask& task) const {
             return Time::frameCount() >= task._minFrame;
         case RoutineTask::Wait::Seconds:
             return Time::frameCount() >= task._minFrame &&
-                   Time::time() - task._startTime + 1e-5f >= task._seconds;
+                   Time::time() - task._startTime + kTimeToleranceSeconds >= task._seconds;
         case RoutineTask::Wait::Handle:
             return !task._awaited || task._awaited->_finished;
         case RoutineTask::Wait::Condition: {

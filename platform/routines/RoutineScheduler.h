@@ -1,18 +1,20 @@
 #pragma once
 // Runs started routines once per frame in the routine phase, honouring their wait
-// instructions. Never resumes one coroutine from inside another (no symmetric transfer): every
+// instructions. One per running engine, as a module of its scene. Never resumes one coroutine from inside another (no symmetric transfer): every
 // resume is made here, from a plain loop.
 
 #include <memory>
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/SceneModule.h"
 #include "platform/routines/Routine.h"
 
 namespace platform {
 
 class Behaviour;
 class RoutineScheduler;
+class Scene;
 
 namespace detail {
 
@@ -40,10 +42,10 @@ private:
 
 }  // namespace detail
 
-class RoutineScheduler {
+class RoutineScheduler final : public SceneModule {
 public:
-    RoutineScheduler();
-    ~RoutineScheduler();
+    explicit RoutineScheduler(Scene& scene);
+    ~RoutineScheduler() override;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
@@ -55,6 +57,8 @@ public:
 
     // The routine phase of one frame: every routine whose wait is over resumes.
     void Tick();
+    void RoutinePhase() override { Tick(); }
+    void OnBehaviourStopped(Behaviour& behaviour) override { StopAll(behaviour); }
     std::size_t runningCount() const;
 
 private:

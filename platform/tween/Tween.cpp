@@ -90,7 +90,7 @@ void Tween::Advance(float seconds) {
     }
     // A little slack so that N steady frames of duration / N land on the end despite the
     // float sum falling just short of it.
-    if (active + 1e-5f >= _duration) {
+    if (active + kTimeToleranceSeconds >= _duration) {
         Complete();
         return;
     }

@@ -15,6 +15,10 @@
 
 namespace platform {
 
+namespace detail {
+class TweenModule;
+}
+
 class TweenRunner;
 
 class Tween : public WaitCondition, public std::enable_shared_from_this<Tween> {
@@ -61,6 +65,7 @@ protected:
 
 private:
     friend class TweenRunner;
+    friend class detail::TweenModule;
     // Advances once for the current frame; a second call in the same frame does nothing.
     void AdvanceFrame();
     void Advance(float seconds);

@@ -4,105 +4,97 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ModuleCatalog.h"
 #include "platform/tween/Tween.h"
 
-// State is global but stamped with a generation that every engine start and stop bumps, so a
-// hook left in an older engine (or a tween made under one) never touches the new engine's set.
+// The live tweens belong to a module of the running engine, so an engine that ends kills its
+// tweens and a new one starts with none; a global list stamped with engine generations was
+// rejected as harder to reason about.
 
 namespace platform {
-namespace {
+namespace detail {
 
-struct RunnerState {
-    Engine* engine = nullptr;
-    unsigned generation = 1;
-    bool resetHookAdded = false;
+class TweenModule final : public SceneModule {
+public:
+    explicit TweenModule(Scene&) {
+        tweens.reserve(32);
+        added.reserve(8);
+    }
+    ~TweenModule() override {
+        std::vector<std::shared_ptr<Tween>> old;
+        old.swap(tweens);
+        for (auto& t : added)
+            old.push_back(std::move(t));
+        added.clear();
+        for (auto& t : old)
+            t->Kill(false);
+    }
+
+    void RoutinePhase() override {
+        ticking = true;
+        const std::size_t n = tweens.size();
+        for (std::size_t i = 0; i < n; ++i)
+            tweens[i]->AdvanceFrame();
+        ticking = false;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < tweens.size(); ++i)
+            if (tweens[i]->IsActive())
+                tweens[kept++] = std::move(tweens[i]);
+        tweens.resize(kept);
+        for (auto& t : added)
+            tweens.push_back(std::move(t));
+        added.clear();
+    }
+
     bool ticking = false;
     std::vector<std::shared_ptr<Tween>> tweens;
     std::vector<std::shared_ptr<Tween>> added;  // made by callbacks during a tick
 };
 
-RunnerState& S() {
-    static RunnerState state;
-    return state;
-}
+}  // namespace detail
 
-void DropAll() {
-    RunnerState& s = S();
-    std::vector<std::shared_ptr<Tween>> old;
-    old.swap(s.tweens);
-    for (auto& t : s.added)
-        old.push_back(std::move(t));
-    s.added.clear();
-    s.engine = nullptr;
-    ++s.generation;
-    for (auto& t : old)
-        t->Kill(false);
-}
-
+namespace {
+using detail::TweenModule;
+const bool kRegistered = ModuleCatalog::Register<TweenModule>("Tweens", ModuleOrder::Tweens);
 }  // namespace
 
 void TweenRunner::Add(const std::shared_ptr<Tween>& tween) {
+    (void)kRegistered;
     if (!tween)
         return;
-    RunnerState& s = S();
-    if (!s.resetHookAdded) {
-        s.resetHookAdded = true;
-        Engine::AddResetHook(DropAll);
-    }
-    Engine* engine = Engine::current();
-    if (!engine) {
+    TweenModule* m = Engine::CurrentModule<TweenModule>();
+    if (!m) {
         Log::Error("[Tween] cannot start a tween: no engine is running");
         tween->Kill(false);
         return;
     }
-    if (s.engine != engine) {
-        DropAll();
-        s.engine = engine;
-        const unsigned generation = s.generation;
-        engine->AddRoutinePhaseHook([generation] {
-            if (S().generation != generation)
-                return;
-            RunnerState& st = S();
-            st.ticking = true;
-            const std::size_t n = st.tweens.size();
-            for (std::size_t i = 0; i < n && st.generation == generation; ++i)
-                st.tweens[i]->AdvanceFrame();
-            st.ticking = false;
-            if (st.generation != generation)
-                return;
-            std::vector<std::shared_ptr<Tween>>& list = st.tweens;
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < list.size(); ++i)
-                if (list[i]->IsActive())
-                    list[kept++] = std::move(list[i]);
-            list.resize(kept);
-            for (auto& t : st.added)
-                list.push_back(std::move(t));
-            st.added.clear();
-        });
-    }
     tween->_run = true;
-    if (s.ticking) {
-        s.added.push_back(tween);
+    if (m->ticking) {
+        m->added.push_back(tween);
     } else {
-        s.tweens.push_back(tween);
+        m->tweens.push_back(tween);
     }
 }
 
 void TweenRunner::KillAll(bool complete) {
-    RunnerState& s = S();
+    TweenModule* m = Engine::CurrentModule<TweenModule>();
+    if (!m)
+        return;
     // Copies: completion callbacks may start new tweens, which survive this call.
-    std::vector<std::shared_ptr<Tween>> all = s.tweens;
-    all.insert(all.end(), s.added.begin(), s.added.end());
+    std::vector<std::shared_ptr<Tween>> all = m->tweens;
+    all.insert(all.end(), m->added.begin(), m->added.end());
     for (auto& t : all)
         t->Kill(complete);
 }
 
 std::size_t TweenRunner::activeCount() {
+    TweenModule* m = Engine::CurrentModule<TweenModule>();
+    if (!m)
+        return 0;
     std::size_t n = 0;
-    for (auto& t : S().tweens)
+    for (auto& t : m->tweens)
         n += t->IsActive() ? 1 : 0;
-    for (auto& t : S().added)
+    for (auto& t : m->added)
         n += t->IsActive() ? 1 : 0;
     return n;
 }

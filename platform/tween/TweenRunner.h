@@ -1,7 +1,6 @@
 #pragma once
-// Keeps the live tweens of the current engine and advances them once per frame. It hooks
-// itself into the engine's routine phase on the first tween of each engine; a new or ending
-// engine drops (kills) every tween of the old one.
+// Keeps the live tweens of the current engine (a module of its scene) and advances them once
+// per frame in the routine phase, after the routines; an ending engine kills its tweens.
 
 #include <cstddef>
 #include <memory>

@@ -73,7 +73,7 @@ void BM_PhysicsGameWorkload(benchmark::State& state) {
     sgtest::LogCapture log;
     Engine engine;
     Workload work(engine.scene());
-    PhysicsWorld* world = engine.scene().GetOrCreateModule<PhysicsWorld>();
+    PhysicsWorld* world = engine.scene().GetModule<PhysicsWorld>();
     // A full cycle of the walls, so every pairing has been met once before measuring.
     for (int i = 0; i < 700; ++i) {
         work.Advance();

@@ -202,26 +202,57 @@ TEST_F(GameCycleTest, SetupErrorsDisposeAndSkipToTheNextIndexWrappingAtTheEnd) {
     EXPECT_TRUE(log.HasError("[GameCycle] level 1 could not be set up"));
 }
 
-TEST_F(GameCycleTest, AListWithNoPlayableLevelMakesAtMostOneAttemptPerFrame) {
-    struct InstantPresenter : ScriptedPresenter {
-        Routine CoSetupLevel(ILevelModel* model, std::function<void()> onError) override {
-            calls.push_back("Setup " + dynamic_cast<LevelModel*>(model)->templateName());
-            onError();  // fails without costing a frame
-            co_return;
-        }
-    };
-    InstantPresenter instant;
-    MakeLevels({"A", "B"});
+// Fails the levels it is told to without costing a frame, and notes the frame of every setup.
+struct InstantFailPresenter : ScriptedPresenter {
+    std::vector<std::string> instantFailures;
+    std::vector<int> setupFrames;
+    Routine CoSetupLevel(ILevelModel* model, std::function<void()> onError) override {
+        const std::string name = dynamic_cast<LevelModel*>(model)->templateName();
+        calls.push_back("Setup " + name);
+        setupFrames.push_back(Time::frameCount());
+        for (auto& f : instantFailures)
+            if (f == name) {
+                onError();
+                co_return;
+            }
+        co_yield nullptr;
+    }
+};
+
+TEST_F(GameCycleTest, AFailedSetupTriesTheNextLevelAtOnce) {
+    InstantFailPresenter instant;
+    instant.instantFailures = {"Broken"};
+    MakeLevels({"Broken", "Good"});
+    cycle = std::make_unique<GameCycle>(rule, instant, models);
+    host = &scene().CreateObject("GameScene").AddComponent<CycleHost>();
+    host->cycle = cycle.get();
+    cycle->Initialize();
+    host->StartRoutine(cycle->CoPlay());
+    Frames(2, 0.02f);
+    ASSERT_GE(instant.setupFrames.size(), 2u);
+    EXPECT_EQ(instant.Setups()[1], "Good");
+    EXPECT_EQ(instant.setupFrames[1], instant.setupFrames[0]) << "no frame between a failure and the next try";
+}
+
+TEST_F(GameCycleTest, AListWithNoPlayableLevelIsPacedOnceEveryLevelHasFailed) {
+    InstantFailPresenter instant;
+    instant.instantFailures = {"A", "B", "C"};
+    MakeLevels({"A", "B", "C"});
     cycle = std::make_unique<GameCycle>(rule, instant, models);
     host = &scene().CreateObject("GameScene").AddComponent<CycleHost>();
     host->cycle = cycle.get();
     cycle->Initialize();
     host->StartRoutine(cycle->CoPlay());
     Frames(10, 0.02f);
-    const auto setups = instant.Setups();
-    EXPECT_GE(setups.size(), 10u);
-    EXPECT_LE(setups.size(), 11u);
-    EXPECT_EQ(log.CountErrors(), static_cast<int>(setups.size()));
+    const auto& frames = instant.setupFrames;
+    ASSERT_GE(frames.size(), 12u);
+    // The first round runs at once; after it, one attempt per frame.
+    EXPECT_EQ(frames[1], frames[0]);
+    EXPECT_EQ(frames[2], frames[0]);
+    for (std::size_t i = 3; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i], frames[i - 1] + 1) << "attempt " << i;
+    EXPECT_LE(frames.size(), 14u);
+    EXPECT_EQ(log.CountErrors(), static_cast<int>(frames.size()));
 }
 
 TEST_F(GameCycleTest, AnEmptyListLogsAnErrorAndEndsTheLoop) {

@@ -172,17 +172,21 @@ TEST_F(TweenTest, FadeDrivesAlphaAndDiesWithItsTarget) {
     EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
 }
 
-TEST_F(TweenTest, AnotherEngineStartingDropsTheTweensOfThisOne) {
-    float old = 0, fresh = 0;
-    auto before = Tweens::Value(0, 1, 1.0f, [&](float v) { old = v; });
+TEST_F(TweenTest, TweensLiveAndDieWithTheEngineThatRanThem) {
+    float outerValue = 0, innerValue = 0;
+    auto outer = Tweens::Value(0, 1, 1.0f, [&](float v) { outerValue = v; });
     Frame(0.25f);
-    { Engine other; }
-    EXPECT_FALSE(before->IsActive());
-    auto after = Tweens::Value(0, 1, 0.5f, [&](float v) { fresh = v; });
-    Frames(2, 0.25f);
-    EXPECT_FLOAT_EQ(old, 0.25f);
-    EXPECT_EQ(fresh, 1.0f);
-    EXPECT_TRUE(after->IsComplete());
+    std::shared_ptr<Tween> inner;
+    {
+        Engine other;
+        inner = Tweens::Value(0, 1, 1.0f, [&](float v) { innerValue = v; });
+        other.Step(0.25f);
+        EXPECT_FLOAT_EQ(innerValue, 0.25f);
+    }
+    EXPECT_FALSE(inner->IsActive()) << "an ending engine kills its tweens";
+    EXPECT_FALSE(inner->IsComplete());
+    EXPECT_TRUE(outer->IsActive()) << "another engine coming and going leaves this one's tweens";
+    EXPECT_FLOAT_EQ(outerValue, 0.25f);
 }
 
 TEST(TweenWithoutEngineTest, LogsAndReturnsAKilledTween) {
