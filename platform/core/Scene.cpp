@@ -16,8 +16,9 @@ Scene::~Scene() {
     DestroyModules();
 }
 
-SceneObject& Scene::CreateObject(const std::string& name, SceneObject* parent, bool live) {
-    auto obj = std::make_unique<SceneObject>();
+SceneObject& Scene::CreateObject(const std::string& name, SceneObject* parent, bool live,
+                                 std::unique_ptr<Transform> transform) {
+    auto obj = std::make_unique<SceneObject>(std::move(transform));
     SceneObject& ref = *obj;
     ref.name(name);
     ref._scene = this;
@@ -83,6 +84,7 @@ void Scene::Reparent(SceneObject& object, SceneObject* newParent) {
     } else {
         _roots.push_back(std::move(owned));
     }
+    object.transform().MarkWorldDirty();
     Lifecycle::RefreshActivity(object);
 }
 

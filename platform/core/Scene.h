@@ -9,6 +9,7 @@
 #include "platform/core/ModuleCatalog.h"
 #include "platform/core/SceneModule.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 
 namespace platform {
 
@@ -26,8 +27,15 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return _roots; }
 
     // New active object under `parent` (a root when null). `live` false holds back life-cycle
-    // callbacks until Lifecycle::Commit (used while a file is being loaded).
-    SceneObject& CreateObject(const std::string& name, SceneObject* parent = nullptr, bool live = true);
+    // callbacks until Lifecycle::Commit (used while a file is being loaded). `transform` decides
+    // the object's kind of transform for good (a plain Transform when null).
+    SceneObject& CreateObject(const std::string& name, SceneObject* parent = nullptr, bool live = true,
+                              std::unique_ptr<Transform> transform = nullptr);
+    // The same with a transform of type T (for example the UI's RectTransform).
+    template <class T>
+    SceneObject& CreateObjectWith(const std::string& name, SceneObject* parent = nullptr) {
+        return CreateObject(name, parent, true, std::make_unique<T>());
+    }
     // Destroys every object (callbacks run in a live scene).
     void Clear();
 

@@ -8,8 +8,10 @@
 
 namespace platform {
 
-SceneObject::SceneObject() {
-    auto t = std::make_unique<Transform>();
+SceneObject::SceneObject() : SceneObject(nullptr) {}
+
+SceneObject::SceneObject(std::unique_ptr<Transform> transform) {
+    std::unique_ptr<Transform> t = transform ? std::move(transform) : std::make_unique<Transform>();
     t->_owner = this;
     _transform = t.get();
     _components.push_back(std::move(t));

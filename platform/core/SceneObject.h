@@ -108,8 +108,10 @@ public:
         return true;
     }
 
-    // A detached object that stands in for a missing one (see Ref::operator->).
+    // A detached object (a stand-in for a missing one, see Ref::operator->), or the scene's
+    // way to make one with a given kind of transform (a plain Transform when null).
     SceneObject();
+    explicit SceneObject(std::unique_ptr<Transform> transform);
 
 private:
     friend class Transform;

@@ -1,12 +1,93 @@
 #include "platform/core/Transform.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 namespace platform {
+
+namespace {
+unsigned long long g_worldUpdates = 0;
+}
+
+unsigned long long Transform::worldUpdates() {
+    return g_worldUpdates;
+}
+
+void Transform::Touch() {
+    ++_version;
+    MarkWorldDirty();
+}
+
+void Transform::MarkWorldDirty() {
+    if (_worldDirty)
+        return;
+    // Iterative: hierarchies from files can be deep.
+    Transform* stack[64];
+    std::vector<Transform*> overflow;
+    int top = 0;
+    stack[top++] = this;
+    while (top > 0 || !overflow.empty()) {
+        Transform* t;
+        if (!overflow.empty()) {
+            t = overflow.back();
+            overflow.pop_back();
+        } else {
+            t = stack[--top];
+        }
+        if (t->_worldDirty)
+            continue;
+        t->_worldDirty = true;
+        t->OnWorldChanged();
+        for (auto& child : t->sceneObject().children()) {
+            Transform* ct = &child->transform();
+            if (ct->_worldDirty)
+                continue;
+            if (top < 64) {
+                stack[top++] = ct;
+            } else {
+                overflow.push_back(ct);
+            }
+        }
+    }
+}
+
+void Transform::UpdateWorld() const {
+    if (!_worldDirty)
+        return;
+    // Clean ancestors first, top-down, without recursion.
+    const Transform* chain[64];
+    std::vector<const Transform*> deep;
+    int n = 0;
+    for (const Transform* t = this; t && t->_worldDirty; t = t->parent()) {
+        if (n < 64) {
+            chain[n++] = t;
+        } else {
+            deep.push_back(t);
+        }
+    }
+    auto update = [](const Transform& t) {
+        const Matrix4x4 local = Matrix4x4::TRS(t._localPosition, t._localRotation, t._localScale);
+        if (const Transform* p = t.parent()) {
+            t._world = p->_world * local;
+            t._worldRotation = p->_worldRotation * t._localRotation;
+            t._lossyScale = Vector3::Scale(p->_lossyScale, t._localScale);
+        } else {
+            t._world = local;
+            t._worldRotation = t._localRotation;
+            t._lossyScale = t._localScale;
+        }
+        t._worldDirty = false;
+        ++g_worldUpdates;
+    };
+    for (auto it = deep.rbegin(); it != deep.rend(); ++it)
+        update(**it);
+    for (int i = n - 1; i >= 0; --i)
+        update(*chain[i]);
+}
 
 void Transform::localPosition(Vector3 p) {
     _localPosition = p;
@@ -27,10 +108,8 @@ Transform* Transform::parent() const {
 }
 
 Vector3 Transform::position() const {
-    Vector3 p = _localPosition;
-    for (Transform* t = parent(); t; t = t->parent())
-        p = t->_localRotation * Vector3::Scale(t->_localScale, p) + t->_localPosition;
-    return p;
+    UpdateWorld();
+    return {_world.m[3][0], _world.m[3][1], _world.m[3][2]};
 }
 
 void Transform::position(Vector3 world) {
@@ -39,10 +118,8 @@ void Transform::position(Vector3 world) {
 }
 
 Quaternion Transform::rotation() const {
-    Quaternion q = _localRotation;
-    for (Transform* t = parent(); t; t = t->parent())
-        q = t->_localRotation * q;
-    return q;
+    UpdateWorld();
+    return _worldRotation;
 }
 
 void Transform::rotation(Quaternion world) {
@@ -51,10 +128,8 @@ void Transform::rotation(Quaternion world) {
 }
 
 Vector3 Transform::lossyScale() const {
-    Vector3 s = _localScale;
-    for (Transform* t = parent(); t; t = t->parent())
-        s = Vector3::Scale(t->_localScale, s);
-    return s;
+    UpdateWorld();
+    return _lossyScale;
 }
 
 void Transform::SetPositionAndRotation(Vector3 world, Quaternion rot) {
@@ -62,18 +137,14 @@ void Transform::SetPositionAndRotation(Vector3 world, Quaternion rot) {
     rotation(rot);
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    for (Transform* t = parent(); t; t = t->parent())
-        m = Matrix4x4::TRS(t->_localPosition, t->_localRotation, t->_localScale) * m;
-    return m;
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return _world;
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p = _localRotation * Vector3::Scale(_localScale, local) + _localPosition;
-    for (Transform* t = parent(); t; t = t->parent())
-        p = t->_localRotation * Vector3::Scale(t->_localScale, p) + t->_localPosition;
-    return p;
+    UpdateWorld();
+    return _world.MultiplyPoint3x4(local);
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {

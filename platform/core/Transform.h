@@ -1,7 +1,13 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent. Left-handed, y-up:
-// forward is +z, right +x, up +y. World values are computed from the parent chain on demand.
+// forward is +z, right +x, up +y. World values are cached: a change marks the transform and
+// its subtree dirty, and the next world read recomputes only the dirty part of the chain, so a
+// bone read by physics, rendering and UI in one frame is computed once.
+//
+// Every object gets its transform when it is created: a plain Transform, or a subclass such as
+// the UI's RectTransform (see Scene::CreateObject); it never changes kind afterwards.
 
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -9,9 +15,11 @@
 
 namespace platform {
 
-class Transform final : public Component {
+class Transform : public Component {
 public:
     Transform() = default;
+    // An empty transform of the same kind, for a clone of this object.
+    virtual std::unique_ptr<Transform> NewOfSameKind() const { return std::make_unique<Transform>(); }
 
     Vector3 localPosition() const { return _localPosition; }
     void localPosition(Vector3 p);
@@ -36,7 +44,7 @@ public:
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
 
-    Matrix4x4 localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -63,13 +71,28 @@ public:
 
     // Bumped on every change of this transform (not of its parents).
     unsigned version() const { return _version; }
+    // World matrices computed since the engine started, for tests and benchmarks of the cache.
+    static unsigned long long worldUpdates();
+
+protected:
+    // The world pose of this transform may have changed (its own change or an ancestor's).
+    virtual void OnWorldChanged() {}
 
 private:
-    void Touch() { ++_version; }
+    friend class Scene;
+    void Touch();
+    // Marks this transform and its subtree; a dirty transform's subtree is always dirty.
+    void MarkWorldDirty();
+    void UpdateWorld() const;
+
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
     unsigned _version = 0;
+    mutable bool _worldDirty = true;
+    mutable Matrix4x4 _world;
+    mutable Quaternion _worldRotation;
+    mutable Vector3 _lossyScale = Vector3::one();
 };
 
 }  // namespace platform
