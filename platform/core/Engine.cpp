@@ -41,11 +41,11 @@ Engine::Engine(EngineOptions options) {
 Engine::~Engine() {
     SG_ASSERT(!_stepping, "an engine destroyed from inside its own frame");
     _scene->Clear();
+    detail::ReleaseStandIns();
     _invokes.clear();
     _frameEndHooks.clear();
     _scene->DestroyModules();
     _scene.reset();
-    detail::ReleaseStandIns();
     ObjectRegistry::Clear();
     g_current = _previous;
 }
@@ -188,6 +188,8 @@ void Engine::SetPaused(bool paused) {
 }
 
 void Engine::StopBehaviourWork(Behaviour& behaviour) {
+    if (!_scene)
+        return;
     const auto& modules = _scene->modules();
     for (std::size_t i = 0; i < modules.size(); ++i)
         modules[i]->OnBehaviourStopped(behaviour);

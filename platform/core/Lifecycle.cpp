@@ -138,8 +138,8 @@ void Lifecycle::RefreshActivity(SceneObject& object) {
 void Lifecycle::TearDown(SceneObject& root) {
     // Everything of the subtree is disabled first, then destroyed, parents before children.
     std::vector<Ref<SceneObject>> subtree;
-    root.Visit(true, [&](const SceneObject& o) {
-        subtree.emplace_back(const_cast<SceneObject*>(&o));
+    root.Visit(true, [&](SceneObject& o) {
+        subtree.emplace_back(&o);
         return true;
     });
     std::vector<std::vector<Ref<Component>>> comps;

@@ -22,7 +22,8 @@ public:
     static Ref<SceneObject> Create(const std::string& name = "New Object", Scene* scene = nullptr);
     ~SceneObject() override;
 
-    Transform& transform() const { return *_transform; }
+    Transform& transform() { return *_transform; }
+    const Transform& transform() const { return *_transform; }
     Scene* scene() const { return _scene; }
 
     const std::string& tag() const { return _tag; }
@@ -31,6 +32,8 @@ public:
     int layer() const { return _layer; }
     void layer(int value);
 
+    // True once the object has been torn down (it is about to be freed).
+    bool isDestroyed() const { return _destroyed; }
     bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const { return _activeInHierarchy; }
     // Cascades OnEnable / OnDisable through the subtree whose activity changes.
@@ -98,6 +101,17 @@ public:
     // Visits this object and its descendants depth-first; `fn` returns false to stop.
     template <class F>
     bool Visit(bool includeInactive, F&& fn) const {
+        if (!includeInactive && !_activeInHierarchy)
+            return true;
+        if (!fn(*this))
+            return false;
+        for (auto& child : _children)
+            if (!static_cast<const SceneObject&>(*child).Visit(includeInactive, fn))
+                return false;
+        return true;
+    }
+    template <class F>
+    bool Visit(bool includeInactive, F&& fn) {
         if (!includeInactive && !_activeInHierarchy)
             return true;
         if (!fn(*this))

@@ -225,24 +225,28 @@ Transform* Transform::GetChild(int index) const {
     return &c[static_cast<std::size_t>(index)]->transform();
 }
 
-Transform* Transform::Find(const std::string& path) const {
-    const Transform* cur = this;
-    std::size_t start = 0;
-    while (cur && start <= path.size()) {
-        std::size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        const Transform* next = nullptr;
-        for (auto& c : cur->sceneObject().children())
-            if (c->name() == part && !c->_destroyed) {
-                next = &c->transform();
-                break;
-            }
-        cur = next;
+namespace {
+// The first descendant of `from` along `path` (names joined by "/"). Siblings may share a
+// name, so a branch that lacks the rest of the path is left for the next same-named sibling.
+Transform* FindAlong(const SceneObject& from, const std::string& path, std::size_t start) {
+    const std::size_t slash = path.find('/', start);
+    const std::size_t length = slash == std::string::npos ? std::string::npos : slash - start;
+    for (auto& c : from.children()) {
+        if (c->isDestroyed() || path.compare(start, length, c->name()) != 0)
+            continue;
         if (slash == std::string::npos)
-            break;
-        start = slash + 1;
+            return &c->transform();
+        if (Transform* found = FindAlong(*c, path, slash + 1))
+            return found;
     }
-    return const_cast<Transform*>(cur == this ? nullptr : cur);
+    return nullptr;
+}
+}  // namespace
+
+Transform* Transform::Find(const std::string& path) const {
+    if (path.empty())
+        return nullptr;
+    return FindAlong(sceneObject(), path, 0);
 }
 
 int Transform::GetSiblingIndex() const {
@@ -268,10 +272,10 @@ bool Transform::IsChildOf(const Transform& other) const {
 }
 
 Transform& Transform::root() const {
-    const Transform* t = this;
-    while (t->parent())
-        t = t->parent();
-    return const_cast<Transform&>(*t);
+    Transform* t = &sceneObject().transform();
+    while (Transform* p = t->parent())
+        t = p;
+    return *t;
 }
 
 }  // namespace platform
