@@ -7,10 +7,10 @@
 //   if (_stepping) { Log::Error(...); return; }
 
 #ifndef NDEBUG
-#define SG_ASSERT(condition, message)                                                    \
-    do {                                                                                 \
-        if (!(condition))                                                                \
-            ::platform::detail::AssertFailed(#condition, message, __FILE__, __LINE__);   \
+#define SG_ASSERT(condition, message)                                                  \
+    do {                                                                               \
+        if (!(condition))                                                              \
+            ::platform::detail::AssertFailed(#condition, message, __FILE__, __LINE__); \
     } while (false)
 #else
 #define SG_ASSERT(condition, message) \

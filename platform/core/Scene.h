@@ -88,7 +88,6 @@ public:
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
 
 private:
-
     std::string _name;
     bool _live;
     std::vector<std::unique_ptr<SceneObject>> _roots;

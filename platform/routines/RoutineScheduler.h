@@ -1,7 +1,7 @@
 #pragma once
 // Runs started routines once per frame in the routine phase, honouring their wait
-// instructions. One per running engine, as a module of its scene. Never resumes one coroutine from inside another (no symmetric transfer): every
-// resume is made here, from a plain loop.
+// instructions. One per running engine, as a module of its scene. Never resumes one coroutine from inside
+// another (no symmetric transfer): every resume is made here, from a plain loop.
 
 #include <memory>
 #include <vector>

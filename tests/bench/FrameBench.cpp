@@ -7,7 +7,8 @@
 
 // One frame of the empty scene: the fixed cost of the loop itself.
 static void BM_FrameEmptyScene(benchmark::State& state) {
-    platform::Engine engine(platform::EngineOptions{1, 810, 1755});
+    platform::Engine engine(
+        platform::EngineOptions{1, platform::kDefaultScreenWidth, platform::kDefaultScreenHeight});
     platform::LoadScene("Scenes/Empty", engine.scene());
     for (int i = 0; i < 10; ++i)
         engine.Step(1.0f / 60.0f);  // warm-up

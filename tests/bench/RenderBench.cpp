@@ -18,7 +18,8 @@ void BM_RenderSandboxFrame(benchmark::State& state) {
         state.SkipWithError(("EGL cannot initialise: " + error).c_str());
         return;
     }
-    platform::Engine engine(platform::EngineOptions{1, 810, 1755});
+    platform::Engine engine(
+        platform::EngineOptions{1, platform::kDefaultScreenWidth, platform::kDefaultScreenHeight});
     sgtest::RegisterAllTypes();
     if (!platform::LoadScene("Scenes/RenderSandbox", engine.scene())) {
         state.SkipWithError("the sandbox scene did not load");

@@ -23,7 +23,8 @@ platform::Routine CoEveryFrame(int& steps) {
 // iteration is one Engine::Step of a scene holding only their host.
 static void BM_RoutineResume10k(benchmark::State& state) {
     constexpr int kRoutines = 10000;
-    platform::Engine engine(platform::EngineOptions{1, 810, 1755});
+    platform::Engine engine(
+        platform::EngineOptions{1, platform::kDefaultScreenWidth, platform::kDefaultScreenHeight});
     auto object = platform::SceneObject::Create("Host");
     auto& host = object->AddComponent<BenchHost>();
     int steps = 0;

@@ -8,7 +8,8 @@ void RegisterAllTypes() {
     RegisterAllGameTypes();
 }
 
-EngineTest::EngineTest() : engine(platform::EngineOptions{1, 810, 1755}) {
+EngineTest::EngineTest()
+    : engine(platform::EngineOptions{1, platform::kDefaultScreenWidth, platform::kDefaultScreenHeight}) {
     RegisterAllTypes();
 }
 

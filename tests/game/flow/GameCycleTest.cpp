@@ -231,7 +231,8 @@ TEST_F(GameCycleTest, AFailedSetupTriesTheNextLevelAtOnce) {
     Frames(2, 0.02f);
     ASSERT_GE(instant.setupFrames.size(), 2u);
     EXPECT_EQ(instant.Setups()[1], "Good");
-    EXPECT_EQ(instant.setupFrames[1], instant.setupFrames[0]) << "no frame between a failure and the next try";
+    EXPECT_EQ(instant.setupFrames[1], instant.setupFrames[0])
+        << "no frame between a failure and the next try";
 }
 
 TEST_F(GameCycleTest, AListWithNoPlayableLevelIsPacedOnceEveryLevelHasFailed) {
