@@ -176,8 +176,7 @@ bool Animator::Resolve(int stateHash, int layer, const char* what, const std::st
     return false;
 }
 
-void Animator::Request_(int stateHash, const std::string* name, int layer, Request request,
-                        const char* what) {
+void Animator::Queue(int stateHash, const std::string* name, int layer, Request request, const char* what) {
     int l = 0, s = 0;
     if (!Resolve(stateHash, layer, what, name, l, s))
         return;
@@ -188,25 +187,25 @@ void Animator::Request_(int stateHash, const std::string* name, int layer, Reque
 }
 
 void Animator::Play(const std::string& state, int layer, float normalizedTime) {
-    Request_(StringToHash(state), &state, layer, Request{RequestKind::Play, 0, normalizedTime, 0}, "Play");
+    Queue(StringToHash(state), &state, layer, Request{RequestKind::Play, 0, normalizedTime, 0}, "Play");
 }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
-    Request_(stateHash, nullptr, layer, Request{RequestKind::Play, 0, normalizedTime, 0}, "Play");
+    Queue(stateHash, nullptr, layer, Request{RequestKind::Play, 0, normalizedTime, 0}, "Play");
 }
 
 void Animator::CrossFadeInFixedTime(const std::string& state, float fixedTransitionDuration, int layer,
                                     float fixedTimeOffset) {
-    Request_(StringToHash(state), &state, layer,
-             Request{RequestKind::CrossFade, 0, fixedTimeOffset, fixedTransitionDuration},
-             "CrossFadeInFixedTime");
+    Queue(StringToHash(state), &state, layer,
+          Request{RequestKind::CrossFade, 0, fixedTimeOffset, fixedTransitionDuration},
+          "CrossFadeInFixedTime");
 }
 
 void Animator::CrossFadeInFixedTime(int stateHash, float fixedTransitionDuration, int layer,
                                     float fixedTimeOffset) {
-    Request_(stateHash, nullptr, layer,
-             Request{RequestKind::CrossFade, 0, fixedTimeOffset, fixedTransitionDuration},
-             "CrossFadeInFixedTime");
+    Queue(stateHash, nullptr, layer,
+          Request{RequestKind::CrossFade, 0, fixedTimeOffset, fixedTransitionDuration},
+          "CrossFadeInFixedTime");
 }
 
 float Animator::ClipTime(int layer, int state, float time) const {

@@ -112,7 +112,7 @@ private:
     // Layer and state index for a request, logging what is missing; false when unusable.
     bool Resolve(int stateHash, int layer, const char* what, const std::string* name, int& outLayer,
                  int& outState) const;
-    void Request_(int stateHash, const std::string* name, int layer, Request request, const char* what);
+    void Queue(int stateHash, const std::string* name, int layer, Request request, const char* what);
     void Apply(int layer, LayerRun& run, const Request& request);
     // Moves this transform by layer 0's root motion from the run's times to the new ones.
     void MoveRoot(const LayerRun& run, float time, float nextTime, float weight);
