@@ -5,6 +5,7 @@ namespace platform {
 // One list per module, each in that module's folder.
 void RegisterPhysicsTypes();
 void RegisterRenderTypes();
+void RegisterAnimTypes();
 
 void RegisterEngineTypes() {
     static bool done = false;
@@ -13,6 +14,7 @@ void RegisterEngineTypes() {
     done = true;
     RegisterPhysicsTypes();
     RegisterRenderTypes();
+    RegisterAnimTypes();
 }
 
 }  // namespace platform

@@ -1,0 +1,162 @@
+#include "platform/anim/AnimationClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "platform/assets/TypeRegistry.h"
+
+// Key lists are read by codecs of their own rather than as lists of plain groups: a key is a
+// bare number row ([t, x, y, z, w]), which keeps hand-written and exported clips short, and the
+// row reader can name the exact key that is out of order.
+
+namespace platform {
+
+namespace {
+// Reads one list of key rows of `width` numbers; times must rise strictly.
+template <class Key, class Fill>
+bool ReadKeyRows(std::vector<Key>& out, const Json& v, LoadContext& ctx, std::size_t width, const char* shape,
+                 Fill fill) {
+    if (!v.is_array())
+        return ctx.Fail(std::string("expected a list of keys ") + shape + ", got " + detail::KindOf(v));
+    out.clear();
+    out.reserve(v.size());
+    std::string base = ctx.field;
+    float values[5] = {};
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        ctx.field = base + "[" + std::to_string(i) + "]";
+        if (!detail::ReadFloats(values, static_cast<int>(width), v[i], ctx, shape))
+            return false;
+        for (std::size_t k = 0; k < width; ++k)
+            if (!std::isfinite(values[k]))
+                return ctx.Fail("key values must be finite numbers");
+        if (!out.empty() && !(values[0] > out.back().time))
+            return ctx.Fail("keys out of order: time " + std::to_string(values[0]) +
+                            " is not after the previous key's " + std::to_string(out.back().time));
+        Key key;
+        key.time = values[0];
+        if (!fill(key, values + 1, ctx))
+            return false;
+        out.push_back(key);
+    }
+    ctx.field = base;
+    return true;
+}
+}  // namespace
+
+template <>
+struct FieldCodec<std::vector<RotationKey>> {
+    static bool Read(std::vector<RotationKey>& out, const Json& v, LoadContext& ctx) {
+        return ReadKeyRows(out, v, ctx, 5, "[t, x, y, z, w]",
+                           [](RotationKey& k, const float* q, LoadContext& c) {
+                               float norm = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+                               if (norm < 1e-6f)
+                                   return c.Fail("a rotation key needs a non-zero quaternion");
+                               k.value = Quaternion(q[0] / norm, q[1] / norm, q[2] / norm, q[3] / norm);
+                               return true;
+                           });
+    }
+    static void Copy(std::vector<RotationKey>& d, const std::vector<RotationKey>& s, const CloneContext&) {
+        d = s;
+    }
+};
+
+template <>
+struct FieldCodec<std::vector<PositionKey>> {
+    static bool Read(std::vector<PositionKey>& out, const Json& v, LoadContext& ctx) {
+        return ReadKeyRows(out, v, ctx, 4, "[t, x, y, z]", [](PositionKey& k, const float* p, LoadContext&) {
+            k.value = Vector3(p[0], p[1], p[2]);
+            return true;
+        });
+    }
+    static void Copy(std::vector<PositionKey>& d, const std::vector<PositionKey>& s, const CloneContext&) {
+        d = s;
+    }
+};
+
+void KeyTracks::RegisterFields(TypeBuilder<KeyTracks>& t) {
+    t.Field("rotations", &KeyTracks::rotations).Field("positions", &KeyTracks::positions);
+}
+
+void BoneTrack::RegisterFields(TypeBuilder<BoneTrack>& t) {
+    t.Field("bone", &BoneTrack::bone).Inherit<KeyTracks>();
+}
+
+void AnimationClip::RegisterFields(TypeBuilder<AnimationClip>& t) {
+    t.Field("length", &AnimationClip::_length)
+        .Field("frameRate", &AnimationClip::_frameRate)
+        .Field("loop", &AnimationClip::_loop)
+        .Field("tracks", &AnimationClip::_tracks)
+        .Field("root", &AnimationClip::_root);
+}
+
+namespace {
+template <class Key>
+std::size_t SegmentEnd(const std::vector<Key>& keys, float t) {
+    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Key& k) { return v < k.time; });
+    return static_cast<std::size_t>(it - keys.begin());
+}
+
+template <class Key>
+bool CheckKeyTimes(const std::vector<Key>& keys, float length, const std::string& field, LoadContext& ctx) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i].time < 0 || keys[i].time > length) {
+            ctx.field = field + "[" + std::to_string(i) + "]";
+            return ctx.Fail("key time " + std::to_string(keys[i].time) +
+                            " is outside the clip's length [0, " + std::to_string(length) + "]");
+        }
+    }
+    return true;
+}
+}  // namespace
+
+Quaternion SampleKeys(const std::vector<RotationKey>& keys, float t) {
+    std::size_t end = SegmentEnd(keys, t);
+    if (end == 0)
+        return keys.front().value;
+    if (end == keys.size())
+        return keys.back().value;
+    const RotationKey& a = keys[end - 1];
+    const RotationKey& b = keys[end];
+    return Quaternion::Slerp(a.value, b.value, (t - a.time) / (b.time - a.time));
+}
+
+Vector3 SampleKeys(const std::vector<PositionKey>& keys, float t) {
+    std::size_t end = SegmentEnd(keys, t);
+    if (end == 0)
+        return keys.front().value;
+    if (end == keys.size())
+        return keys.back().value;
+    const PositionKey& a = keys[end - 1];
+    const PositionKey& b = keys[end];
+    return Vector3::Lerp(a.value, b.value, (t - a.time) / (b.time - a.time));
+}
+
+bool AnimationClip::CheckLoaded(LoadContext& ctx) const {
+    ctx.field = "length";
+    if (!(_length > 0) || !std::isfinite(_length))
+        return ctx.Fail("a clip needs a length above 0 seconds, got " + std::to_string(_length));
+    ctx.field = "frameRate";
+    if (!(_frameRate > 0) || !std::isfinite(_frameRate))
+        return ctx.Fail("a clip needs a frame rate above 0, got " + std::to_string(_frameRate));
+    std::unordered_set<std::string> seen;
+    for (std::size_t i = 0; i < _tracks.size(); ++i) {
+        const BoneTrack& track = _tracks[i];
+        std::string field = "tracks[" + std::to_string(i) + "]";
+        ctx.field = field + ".bone";
+        if (track.bone.empty())
+            return ctx.Fail("a track needs the path of its bone");
+        if (!seen.insert(track.bone).second)
+            return ctx.Fail("a second track for bone '" + track.bone + "'");
+        ctx.field = field;
+        if (track.empty())
+            return ctx.Fail("the track of '" + track.bone + "' has no keys");
+        if (!CheckKeyTimes(track.rotations, _length, field + ".rotations", ctx) ||
+            !CheckKeyTimes(track.positions, _length, field + ".positions", ctx))
+            return false;
+    }
+    return CheckKeyTimes(_root.rotations, _length, "root.rotations", ctx) &&
+           CheckKeyTimes(_root.positions, _length, "root.positions", ctx);
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#include "platform/anim/AnimationModule.h"
+
+#include <algorithm>
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Scene.h"
+
+namespace platform {
+
+AnimationModule::AnimationModule(Scene&) {
+    _animators.reserve(16);
+}
+
+AnimationModule* AnimationModule::Of(Scene& scene) {
+    return scene.GetOrCreateModule<AnimationModule>();
+}
+
+void AnimationModule::Animate(float dt) {
+    // Updating an animator runs no game code, so the list cannot change under the loop.
+    for (Animator* animator : _animators)
+        if (animator->isActiveAndEnabled())
+            animator->Update(dt);
+}
+
+void AnimationModule::Add(Animator& animator) {
+    if (std::find(_animators.begin(), _animators.end(), &animator) == _animators.end())
+        _animators.push_back(&animator);
+}
+
+void AnimationModule::Remove(Animator& animator) {
+    _animators.erase(std::remove(_animators.begin(), _animators.end(), &animator), _animators.end());
+}
+
+}  // namespace platform
