@@ -3,23 +3,29 @@
 #include <algorithm>
 
 #include "platform/anim/Animator.h"
+#include "platform/core/ModuleCatalog.h"
 #include "platform/core/Scene.h"
 
 namespace platform {
 
+namespace {
+const bool kRegistered = ModuleCatalog::Register<AnimationModule>("Animation", ModuleOrder::Animation);
+}
+
 AnimationModule::AnimationModule(Scene&) {
+    (void)kRegistered;
     _animators.reserve(16);
 }
 
 AnimationModule* AnimationModule::Of(Scene& scene) {
-    return scene.GetOrCreateModule<AnimationModule>();
+    return scene.GetModule<AnimationModule>();
 }
 
 void AnimationModule::Animate(float dt) {
     // Updating an animator runs no game code, so the list cannot change under the loop.
-    for (Animator* animator : _animators)
-        if (animator->isActiveAndEnabled())
-            animator->Update(dt);
+    for (std::size_t i = 0; i < _animators.size(); ++i)
+        if (_animators[i]->isActiveAndEnabled())
+            _animators[i]->Update(dt);
 }
 
 void AnimationModule::Add(Animator& animator) {

@@ -1,7 +1,7 @@
 #pragma once
 // The animation phase of one live scene: every enabled animator is updated once per frame with
 // the frame's scaled time, after the routines and before LateUpdate. Animators join while
-// enabled; the module is made on first use.
+// enabled; the module is one of the engine's fixed modules.
 
 #include <vector>
 
@@ -16,8 +16,7 @@ class AnimationModule final : public SceneModule {
 public:
     explicit AnimationModule(Scene& scene);
 
-    // The scene's module, made on first use; null for a scene that is not live. The one place
-    // that creates it.
+    // The scene's module; null for a scene that is not live.
     static AnimationModule* Of(Scene& scene);
 
     void Animate(float dt) override;
