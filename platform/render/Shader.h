@@ -67,12 +67,17 @@ public:
     const ShaderState& state() const { return _state; }
     int renderQueue() const { return _state.queue; }
     const std::string& source() const { return _source; }
+    // The files of source() by the compiler's source-string number ([0] the shader's own, then its
+    // includes), named in compile errors.
+    const std::vector<std::string>& sourceFiles() const { return _sourceFiles; }
+    void sourceFiles(std::vector<std::string> files) { _sourceFiles = std::move(files); }
 
     // Internal: the compiled program for the current GL context (null when it failed).
     detail::GLProgram* program();
 
 private:
     std::string _source;
+    std::vector<std::string> _sourceFiles;
     std::vector<ShaderProperty> _properties;
     ShaderState _state;
     std::unique_ptr<detail::GLProgram> _program;
