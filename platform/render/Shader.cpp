@@ -270,7 +270,7 @@ detail::GLProgram* Shader::program() {
             files += Str(i == 1 ? " (source " : ", source ", i, " is ", _sourceFiles[i]);
         if (!files.empty())
             files += ")";
-        Log::Error(Str("[Render] shader '", name(), "' does not compile: ", error, files));
+        Log::Error(Str("[Render] shader '", name(), "' does not compile", files, ": ", error));
         _failed = true;
         return nullptr;
     }

@@ -167,7 +167,7 @@ ShaderIncludes::Reader ShaderIncludes::FolderReader(const std::string& shaderFol
         std::ifstream in;
         if (fs::is_regular_file(full, ec))
             in.open(full, std::ios::binary);
-        if (!in) {
+        if (!in.is_open()) {
             error = "no such file in the shader folder (" + f + ")";
             return false;
         }
