@@ -1,7 +1,8 @@
 #pragma once
 // A GLSL ES 3.00 program looked up by name: "App/GateWall" is resources/Shaders/App/GateWall.glsl.
 // The file holds both stages (#ifdef VERTEX / #ifdef FRAGMENT) and #pragma lines that declare the
-// render state and the properties with their defaults. Compiled on first draw.
+// render state and the properties with their defaults; shared parts come in through #include
+// lines, expanded when the file loads (ShaderIncludes). Compiled on first draw.
 
 #include <memory>
 #include <string>
@@ -58,7 +59,8 @@ public:
     static int PropertyToID(const std::string& name);
     static const std::string& IdToName(int id);
 
-    // Parses `source` (the .glsl file text); false with `error` set when it is malformed.
+    // Parses `source` (the .glsl file text, includes expanded); false with `error` set when it is
+    // malformed.
     bool Parse(const std::string& shaderName, const std::string& source, std::string& error);
 
     const std::vector<ShaderProperty>& properties() const { return _properties; }
