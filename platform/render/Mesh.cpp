@@ -30,7 +30,12 @@ Mesh::~Mesh() = default;
 
 Ref<Mesh> Mesh::Builtin(PrimitiveType type) {
     // Owned by the object registry so they go with the engine; remade for the next one.
-    static std::array<Ref<Mesh>, 6> cache;
+    static std::array<Ref<Mesh>, kBuiltinPrimitiveCount> cache;
+    if (!IsBuiltinPrimitive(type)) {
+        Log::Error(Str("[Render] Mesh::Builtin: primitive type ", static_cast<int>(type),
+                       " is not a built-in shape (0..", kBuiltinPrimitiveCount - 1, "); no mesh"));
+        return {};
+    }
     Ref<Mesh>& slot = cache[static_cast<std::size_t>(type)];
     if (!slot) {
         slot = New<Mesh>();

@@ -12,6 +12,11 @@
 namespace platform {
 
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
+inline constexpr int kBuiltinPrimitiveCount = static_cast<int>(PrimitiveType::Quad) + 1;
+// A value read from data can be any integer; ask this before using one as a table index.
+constexpr bool IsBuiltinPrimitive(PrimitiveType type) {
+    return static_cast<int>(type) >= 0 && static_cast<int>(type) < kBuiltinPrimitiveCount;
+}
 
 namespace detail {
 struct GLMesh;
@@ -24,9 +29,11 @@ public:
 
     // The shared built-in mesh of that shape (made on first use, one per engine): a cube of side
     // 1, a sphere of diameter 1, a capsule 2 high and 1 wide, a cylinder 2 high, a 10 x 10 plane
-    // facing +y, a 1 x 1 quad facing -z. All centred on the origin.
+    // facing +y, a 1 x 1 quad facing -z. All centred on the origin. Empty (error logged) for a
+    // value outside the built-in set.
     static Ref<Mesh> Builtin(PrimitiveType type);
-    // Fills `mesh` with the geometry of `type` (for callers that want their own copy).
+    // Fills `mesh` with the geometry of `type` (for callers that want their own copy); leaves it
+    // empty (error logged) for a value outside the built-in set.
     static void Build(PrimitiveType type, Mesh& mesh);
 
     const std::vector<Vector3>& vertices() const { return _vertices; }

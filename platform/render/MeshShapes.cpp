@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "platform/core/Log.h"
 #include "platform/render/Mesh.h"
 
 // The built-in shapes. Triangles are wound clockwise seen from outside; AddTriangle checks each
@@ -142,6 +143,9 @@ void Quad(Builder& b) {
 
 void Mesh::Build(PrimitiveType type, Mesh& mesh) {
     Builder b;
+    if (!IsBuiltinPrimitive(type))
+        Log::Error(Str("[Render] Mesh::Build: primitive type ", static_cast<int>(type), " of mesh '",
+                       mesh.name(), "' is not a built-in shape; the mesh is left empty"));
     switch (type) {
         case PrimitiveType::Cube:
             Box(b);

@@ -1,6 +1,7 @@
 #include "platform/render/Primitives.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/core/ObjectRegistry.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshFilter.h"
@@ -46,6 +47,12 @@ void Primitives::SetColliderFactory(std::function<void(SceneObject&, PrimitiveTy
 }
 
 Ref<SceneObject> Primitives::CreatePrimitive(PrimitiveType type) {
+    // Refused before anything is made: the collider factory maps the type to a shape too.
+    if (!IsBuiltinPrimitive(type)) {
+        Log::Error(Str("[Render] CreatePrimitive: primitive type ", static_cast<int>(type),
+                       " is not a built-in shape; nothing created"));
+        return {};
+    }
     Ref<SceneObject> object = SceneObject::Create(Name(type));
     if (!object)
         return {};

@@ -15,7 +15,8 @@ class Material;
 
 class Primitives {
 public:
-    // A new active object named after the shape ("Sphere", "Cube"...) at the scene's root.
+    // A new active object named after the shape ("Sphere", "Cube"...) at the scene's root; empty
+    // (error logged) for a value outside the built-in set.
     static Ref<SceneObject> CreatePrimitive(PrimitiveType type);
     // The shared default material of new primitives ("Engine/Lit", white), one per engine.
     static Ref<Material> DefaultMaterial();

@@ -127,6 +127,129 @@ void NormalMatrix(const Matrix4x4& model, float out[9]) {
             out[c * 3 + r] = inv.m[r][c];
 }
 
+// Binds the camera's render texture, or the screen target, and reports its size in pixels.
+bool BindTarget(const Camera& camera, int& width, int& height) {
+    Ref<RenderTexture> target = camera.targetTexture();
+    if (target) {
+        if (!target->BindFramebuffer())
+            return false;
+        width = target->width();
+        height = target->height();
+        return true;
+    }
+    if (!RenderDevice::BindScreenTarget())
+        return false;
+    width = RenderDevice::screenTargetWidth();
+    height = RenderDevice::screenTargetHeight();
+    return true;
+}
+
+// Limits drawing to the camera's viewport inside the bound target and clears it as the camera asks.
+void SetViewportAndClear(const Camera& camera, int targetWidth, int targetHeight) {
+    Ref<RenderTexture> target = camera.targetTexture();
+    const bool depthOnly = target && target->isDepthFormat();
+    Rect r = camera.rect();
+    GLint vx = static_cast<GLint>(r.x * targetWidth), vy = static_cast<GLint>(r.y * targetHeight);
+    GLsizei vw = std::max(1, static_cast<int>(r.width * targetWidth + 0.5f)),
+            vh = std::max(1, static_cast<int>(r.height * targetHeight + 0.5f));
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glFrontFace(GL_CW);  // the engine's triangles are clockwise seen from the front
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    switch (camera.clearFlags()) {
+        case CameraClearFlags::SolidColor: {
+            Color bg = camera.backgroundColor();
+            glClearColor(bg.r, bg.g, bg.b, bg.a);
+            glClear(depthOnly ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+}
+
+// What every draw of one camera pass shares: the camera, the sun and the clock.
+struct PassConstants {
+    Matrix4x4 viewProjection;
+    Vector3 cameraPosition;
+    Vector3 cameraForward;
+    Vector3 lightDirection{0, 1, 0};
+    Color lightColor{0, 0, 0, 1};
+    Color ambient{0.38f, 0.40f, 0.46f, 1};
+    float time = 0;
+};
+
+PassConstants MakePassConstants(const Camera& camera, const Light* sun) {
+    PassConstants pass;
+    pass.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    pass.cameraPosition = camera.transform().position();
+    pass.cameraForward = camera.transform().forward();
+    if (sun) {
+        pass.lightDirection = -sun->transform().forward();
+        Color c = sun->color();
+        pass.lightColor = Color(c.r * sun->intensity(), c.g * sun->intensity(), c.b * sun->intensity(), 1);
+    }
+    pass.time = Time::time();
+    return pass;
+}
+
+void SetPassUniforms(const detail::GLProgram& prog, const PassConstants& pass, const Matrix4x4& model) {
+    glUniformMatrix4fv(prog.objectToWorld, 1, GL_FALSE, model.data());
+    glUniformMatrix4fv(prog.matrixVP, 1, GL_FALSE, pass.viewProjection.data());
+    if (prog.normalMatrix >= 0) {
+        float nm[9];
+        NormalMatrix(model, nm);
+        glUniformMatrix3fv(prog.normalMatrix, 1, GL_FALSE, nm);
+    }
+    const Vector3& l = pass.lightDirection;
+    glUniform3f(prog.lightDir, l.x, l.y, l.z);
+    glUniform4f(prog.lightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b, pass.lightColor.a);
+    glUniform4f(prog.ambient, pass.ambient.r, pass.ambient.g, pass.ambient.b, pass.ambient.a);
+    const Vector3& c = pass.cameraPosition;
+    glUniform3f(prog.cameraPos, c.x, c.y, c.z);
+    const float t = pass.time;
+    glUniform4f(prog.time, t / 20, t, t * 2, t * 3);
+}
+
+void DrawRenderer(Renderer& renderer, const Camera& camera, const PassConstants& pass, Shader* replacement) {
+    Matrix4x4 model;
+    Mesh* mesh = renderer.PrepareDraw(camera, model);
+    if (!mesh)
+        return;
+    Material& mat = *renderer.sharedMaterial();
+    Shader* shader = replacement ? replacement : mat.shader().get();
+    if (!shader)
+        return;
+    detail::GLProgram* prog = shader->program();
+    if (!prog)
+        return;
+    int indexCount = 0;
+    if (!mesh->BindForDraw(indexCount))
+        return;
+    ApplyState(shader->state());
+    glUseProgram(prog->program);
+    SetPassUniforms(*prog, pass, model);
+    if (replacement) {
+        Color fc = camera.replacementColor();
+        glUniform4f(prog->flatColor, fc.r, fc.g, fc.b, fc.a);
+    } else {
+        SetMaterialUniforms(*prog, *shader, mat);
+    }
+    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void EndPass() {
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+}
+
 }  // namespace
 
 namespace {
@@ -196,57 +319,20 @@ void RenderModule::Render() {
 bool RenderModule::RenderCamera(Camera& camera) {
     if (!RenderDevice::Begin())
         return false;
-    Ref<RenderTexture> target = camera.targetTexture();
-    int tw = 0, th = 0;
-    if (target) {
-        if (!target->BindFramebuffer())
-            return false;
-        tw = target->width();
-        th = target->height();
-    } else {
-        if (!RenderDevice::BindScreenTarget())
-            return false;
-        tw = RenderDevice::screenTargetWidth();
-        th = RenderDevice::screenTargetHeight();
-    }
-    const bool depthOnly = target && target->isDepthFormat();
-    Rect r = camera.rect();
-    GLint vx = static_cast<GLint>(r.x * tw), vy = static_cast<GLint>(r.y * th);
-    GLsizei vw = std::max(1, static_cast<int>(r.width * tw + 0.5f)),
-            vh = std::max(1, static_cast<int>(r.height * th + 0.5f));
-    glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
-    glFrontFace(GL_CW);  // the engine's triangles are clockwise seen from the front
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    switch (camera.clearFlags()) {
-        case CameraClearFlags::SolidColor: {
-            Color bg = camera.backgroundColor();
-            glClearColor(bg.r, bg.g, bg.b, bg.a);
-            glClear(depthOnly ? GL_DEPTH_BUFFER_BIT : (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
-            break;
-        }
-        case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::Nothing:
-            break;
-    }
+    int targetWidth = 0, targetHeight = 0;
+    if (!BindTarget(camera, targetWidth, targetHeight))
+        return false;
+    SetViewportAndClear(camera, targetWidth, targetHeight);
+    const PassConstants pass = MakePassConstants(camera, sun());
+    CollectDrawItems(camera, pass.cameraPosition, pass.cameraForward);
+    Shader* replacement = ReplacementShader(camera);
+    for (const DrawItem& item : _items)
+        DrawRenderer(*item.renderer, camera, pass, replacement);
+    EndPass();
+    return true;
+}
 
-    const Matrix4x4 vp = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    const Vector3 camPos = camera.transform().position();
-    const Vector3 camFwd = camera.transform().forward();
-    Vector3 lightDir(0, 1, 0);
-    Color lightColor(0, 0, 0, 1);
-    if (Light* s = sun()) {
-        lightDir = -s->transform().forward();
-        Color c = s->color();
-        lightColor = Color(c.r * s->intensity(), c.g * s->intensity(), c.b * s->intensity(), 1);
-    }
-    const Color ambient(0.38f, 0.40f, 0.46f, 1);
-    const float t = Time::time();
-
+void RenderModule::CollectDrawItems(const Camera& camera, Vector3 cameraPosition, Vector3 cameraForward) {
     _items.clear();
     const int mask = camera.cullingMask();
     for (std::size_t i = 0; i < _renderers.size(); ++i) {
@@ -257,7 +343,7 @@ bool RenderModule::RenderCamera(Camera& camera) {
         if (((static_cast<unsigned>(mask) >> layer) & 1u) == 0)
             continue;
         Vector3 c = rd->bounds().center;
-        float dist = Vector3::Dot(c - camPos, camFwd);
+        float dist = Vector3::Dot(c - cameraPosition, cameraForward);
         _items.push_back({rd, rd->sharedMaterial()->renderQueue(), dist, static_cast<int>(i)});
     }
     std::sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -269,55 +355,14 @@ bool RenderModule::RenderCamera(Camera& camera) {
             return a.queue > RenderQueue::GeometryLast ? a.distance > b.distance : a.distance < b.distance;
         return a.order < b.order;
     });
+}
 
-    Shader* flat = nullptr;
-    if (camera.usesReplacement()) {
-        if (!_flatShader)
-            _flatShader = Shader::Find("Hidden/FlatColor");
-        flat = _flatShader.get();
-    }
-    for (const DrawItem& item : _items) {
-        Matrix4x4 model;
-        Mesh* mesh = item.renderer->PrepareDraw(camera, model);
-        if (!mesh)
-            continue;
-        Material& mat = *item.renderer->sharedMaterial();
-        Shader* shader = flat ? flat : mat.shader().get();
-        if (!shader)
-            continue;
-        detail::GLProgram* prog = shader->program();
-        if (!prog)
-            continue;
-        int indexCount = 0;
-        if (!mesh->BindForDraw(indexCount))
-            continue;
-        ApplyState(shader->state());
-        glUseProgram(prog->program);
-        glUniformMatrix4fv(prog->objectToWorld, 1, GL_FALSE, model.data());
-        glUniformMatrix4fv(prog->matrixVP, 1, GL_FALSE, vp.data());
-        if (prog->normalMatrix >= 0) {
-            float nm[9];
-            NormalMatrix(model, nm);
-            glUniformMatrix3fv(prog->normalMatrix, 1, GL_FALSE, nm);
-        }
-        glUniform3f(prog->lightDir, lightDir.x, lightDir.y, lightDir.z);
-        glUniform4f(prog->lightColor, lightColor.r, lightColor.g, lightColor.b, lightColor.a);
-        glUniform4f(prog->ambient, ambient.r, ambient.g, ambient.b, ambient.a);
-        glUniform3f(prog->cameraPos, camPos.x, camPos.y, camPos.z);
-        glUniform4f(prog->time, t / 20, t, t * 2, t * 3);
-        if (flat) {
-            Color fc = camera.replacementColor();
-            glUniform4f(prog->flatColor, fc.r, fc.g, fc.b, fc.a);
-        } else {
-            SetMaterialUniforms(*prog, *shader, mat);
-        }
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
-    }
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    return true;
+Shader* RenderModule::ReplacementShader(const Camera& camera) {
+    if (!camera.usesReplacement())
+        return nullptr;
+    if (!_flatShader)
+        _flatShader = Shader::Find("Hidden/FlatColor");
+    return _flatShader.get();
 }
 
 }  // namespace platform

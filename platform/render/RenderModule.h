@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneModule.h"
 
@@ -14,6 +15,7 @@ class Scene;
 class Camera;
 class Renderer;
 class Light;
+class Shader;
 
 class RenderModule final : public SceneModule {
 public:
@@ -48,13 +50,18 @@ private:
         float distance;
         int order;
     };
+    // RenderCamera step: fills _items with what `camera` sees, in drawing order.
+    void CollectDrawItems(const Camera& camera, Vector3 cameraPosition, Vector3 cameraForward);
+    // The flat-colour shader when `camera` draws with a replacement colour, else null.
+    Shader* ReplacementShader(const Camera& camera);
+
     Scene& _scene;
     std::vector<Camera*> _cameras;
     std::vector<Camera*> _cameraOrder;
     std::vector<Renderer*> _renderers;
     std::vector<Light*> _lights;
     std::vector<DrawItem> _items;
-    Ref<class Shader> _flatShader;
+    Ref<Shader> _flatShader;
     int _framesRendered = 0;
 };
 

@@ -76,10 +76,8 @@ bool RenderTexture::Create() {
         glBindTexture(GL_TEXTURE_2D, _depthTex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, _width, _height, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Depth is sampled as data, never blended between texels or tiled.
+        ApplySampler(FilterMode::Point, TextureWrapMode::Clamp, false);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _depthTex, 0);
         GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
@@ -125,14 +123,8 @@ unsigned RenderTexture::BindableName() {
     unsigned tex = isDepthFormat() ? _depthTex : _color;
     glBindTexture(GL_TEXTURE_2D, tex);
     if (_samplerDirty) {
-        if (!isDepthFormat()) {
-            GLint f = _filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-            GLint wrap = _wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        }
+        if (!isDepthFormat())
+            ApplySampler(_filterMode, _wrapMode, false);  // render textures have no mip chain
         _samplerDirty = false;
     }
     return tex;

@@ -13,6 +13,7 @@
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ShaderIncludes.h"
 #include "platform/render/Texture2D.h"
 
 // Materials are JSON files of their own shape ({"type": "Material", "shader": ..., "properties":
@@ -42,10 +43,14 @@ std::unique_ptr<Object> LoadShader(const std::string& file, const std::string& a
     auto shader = std::make_unique<Shader>();
     std::string name = assetPath.compare(0, 8, "Shaders/") == 0 ? assetPath.substr(8) : assetPath;
     std::string why;
-    if (!shader->Parse(name, text, why)) {
+    ShaderIncludes::Result expanded;
+    const ShaderIncludes::Reader includes = ShaderIncludes::FolderReader(Resources::root() + "/Shaders");
+    if (!ShaderIncludes::Expand(name + ".glsl", text, includes, expanded, why) ||
+        !shader->Parse(name, expanded.text, why)) {
         error = file + ": " + why;
         return nullptr;
     }
+    shader->sourceFiles(std::move(expanded.files));
     return shader;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/render/Shader.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <unordered_map>
 
@@ -148,6 +149,11 @@ bool Shader::Parse(const std::string& shaderName, const std::string& source, std
     while (std::getline(in, line)) {
         ++lineNo;
         std::vector<std::string> w = Words(line);
+        if (w.size() >= 2 && w[0] == "#line") {
+            // Left by include expansion: the next line is this line of the shader file again.
+            lineNo = static_cast<int>(std::strtol(w[1].c_str(), nullptr, 10)) - 1;
+            continue;
+        }
         if (w.size() < 2 || w[0] != "#pragma")
             continue;
         const std::string& key = w[1];
@@ -259,7 +265,12 @@ detail::GLProgram* Shader::program() {
     auto p = std::make_unique<detail::GLProgram>();
     std::string error;
     if (!p->Build(name(), _source, error)) {
-        Log::Error(Str("[Render] shader '", name(), "' does not compile: ", error));
+        std::string files;
+        for (std::size_t i = 1; i < _sourceFiles.size(); ++i)
+            files += Str(i == 1 ? " (source " : ", source ", i, " is ", _sourceFiles[i]);
+        if (!files.empty())
+            files += ")";
+        Log::Error(Str("[Render] shader '", name(), "' does not compile", files, ": ", error));
         _failed = true;
         return nullptr;
     }

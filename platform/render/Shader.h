@@ -1,7 +1,8 @@
 #pragma once
 // A GLSL ES 3.00 program looked up by name: "App/GateWall" is resources/Shaders/App/GateWall.glsl.
 // The file holds both stages (#ifdef VERTEX / #ifdef FRAGMENT) and #pragma lines that declare the
-// render state and the properties with their defaults. Compiled on first draw.
+// render state and the properties with their defaults; shared parts come in through #include
+// lines, expanded when the file loads (ShaderIncludes). Compiled on first draw.
 
 #include <memory>
 #include <string>
@@ -58,7 +59,8 @@ public:
     static int PropertyToID(const std::string& name);
     static const std::string& IdToName(int id);
 
-    // Parses `source` (the .glsl file text); false with `error` set when it is malformed.
+    // Parses `source` (the .glsl file text, includes expanded); false with `error` set when it is
+    // malformed.
     bool Parse(const std::string& shaderName, const std::string& source, std::string& error);
 
     const std::vector<ShaderProperty>& properties() const { return _properties; }
@@ -67,12 +69,17 @@ public:
     const ShaderState& state() const { return _state; }
     int renderQueue() const { return _state.queue; }
     const std::string& source() const { return _source; }
+    // The files of source() by the compiler's source-string number ([0] the shader's own, then its
+    // includes), named in compile errors.
+    const std::vector<std::string>& sourceFiles() const { return _sourceFiles; }
+    void sourceFiles(std::vector<std::string> files) { _sourceFiles = std::move(files); }
 
     // Internal: the compiled program for the current GL context (null when it failed).
     detail::GLProgram* program();
 
 private:
     std::string _source;
+    std::vector<std::string> _sourceFiles;
     std::vector<ShaderProperty> _properties;
     ShaderState _state;
     std::unique_ptr<detail::GLProgram> _program;

@@ -28,6 +28,9 @@ public:
 
 protected:
     Texture() = default;
+    // Sets filter and wrap of the texture bound to GL_TEXTURE_2D. `hasMipmaps` lets the minifying
+    // filter read the mip chain (Bilinear: nearest level, Trilinear: between levels).
+    static void ApplySampler(FilterMode filter, TextureWrapMode wrap, bool hasMipmaps);
     int _width = 0;
     int _height = 0;
     FilterMode _filterMode = FilterMode::Bilinear;

@@ -191,17 +191,7 @@ unsigned Texture2D::BindableName() {
         _dirty = false;
     }
     if (_samplerDirty) {
-        bool mips = _mipChain && _filterMode != FilterMode::Point;
-        GLint minF = _filterMode == FilterMode::Point ? GL_NEAREST
-                     : mips ? (_filterMode == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR
-                                                                    : GL_LINEAR_MIPMAP_NEAREST)
-                            : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minF);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
-                        _filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR);
-        GLint wrap = _wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        ApplySampler(_filterMode, _wrapMode, _mipChain);
         _samplerDirty = false;
     }
     return _gl;

@@ -6,11 +6,11 @@
 #pragma property _ShadowTex texture black
 #pragma property _MainTex texture white
 
-uniform vec4 _Color;
+#include "Engine/Common.glsl"
+#include "Engine/MainTex.glsl"
+
 uniform vec4 _ShadowColor;
 uniform sampler2D _ShadowTex;
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_ST;
 
 #ifdef VERTEX
 out vec3 v_Normal;
@@ -18,9 +18,9 @@ out vec2 v_UV;
 out vec2 v_ShadowUV;
 void main() {
     v_Normal = sg_NormalMatrix * a_Normal;
-    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
+    v_UV = sg_TransformTex(a_UV, _MainTex_ST);
     v_ShadowUV = a_UV;
-    gl_Position = sg_MatrixVP * (sg_ObjectToWorld * vec4(a_Position, 1.0));
+    gl_Position = sg_ObjectToClip(a_Position);
 }
 #endif
 
@@ -31,8 +31,7 @@ in vec2 v_ShadowUV;
 out vec4 fragColor;
 void main() {
     vec4 albedo = texture(_MainTex, v_UV) * _Color;
-    float ndl = max(dot(normalize(v_Normal), normalize(sg_LightDir)), 0.0);
-    vec3 lit = albedo.rgb * (sg_Ambient.rgb + sg_LightColor.rgb * ndl);
+    vec3 lit = sg_Lambert(albedo.rgb, v_Normal);
     float imprint = texture(_ShadowTex, v_ShadowUV).a;
     fragColor = vec4(mix(lit, _ShadowColor.rgb, imprint * _ShadowColor.a), albedo.a);
 }

@@ -8,6 +8,8 @@
 #pragma property _ShadowColor color 0.05 0.05 0.1 0.9
 #pragma property _ShadowTex texture black
 
+#include "Engine/Common.glsl"
+
 uniform vec4 _Color;
 uniform vec4 _ShadowColor;
 uniform sampler2D _ShadowTex;
@@ -16,7 +18,7 @@ uniform sampler2D _ShadowTex;
 out vec2 v_UV;
 void main() {
     v_UV = a_UV;
-    gl_Position = sg_MatrixVP * (sg_ObjectToWorld * vec4(a_Position, 1.0));
+    gl_Position = sg_ObjectToClip(a_Position);
 }
 #endif
 

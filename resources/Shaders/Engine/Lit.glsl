@@ -3,17 +3,16 @@
 #pragma property _Color color 1 1 1 1
 #pragma property _MainTex texture white
 
-uniform vec4 _Color;
-uniform sampler2D _MainTex;
-uniform vec4 _MainTex_ST;
+#include "Engine/Common.glsl"
+#include "Engine/MainTex.glsl"
 
 #ifdef VERTEX
 out vec3 v_Normal;
 out vec2 v_UV;
 void main() {
     v_Normal = sg_NormalMatrix * a_Normal;
-    v_UV = a_UV * _MainTex_ST.xy + _MainTex_ST.zw;
-    gl_Position = sg_MatrixVP * (sg_ObjectToWorld * vec4(a_Position, 1.0));
+    v_UV = sg_TransformTex(a_UV, _MainTex_ST);
+    gl_Position = sg_ObjectToClip(a_Position);
 }
 #endif
 
@@ -23,7 +22,6 @@ in vec2 v_UV;
 out vec4 fragColor;
 void main() {
     vec4 albedo = texture(_MainTex, v_UV) * _Color;
-    float ndl = max(dot(normalize(v_Normal), normalize(sg_LightDir)), 0.0);
-    fragColor = vec4(albedo.rgb * (sg_Ambient.rgb + sg_LightColor.rgb * ndl), albedo.a);
+    fragColor = vec4(sg_Lambert(albedo.rgb, v_Normal), albedo.a);
 }
 #endif

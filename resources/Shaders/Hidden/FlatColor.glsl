@@ -2,10 +2,12 @@
 #pragma queue Geometry
 #pragma cull off
 
+#include "Engine/Common.glsl"
+
 uniform vec4 sg_FlatColor;
 
 #ifdef VERTEX
-void main() { gl_Position = sg_MatrixVP * (sg_ObjectToWorld * vec4(a_Position, 1.0)); }
+void main() { gl_Position = sg_ObjectToClip(a_Position); }
 #endif
 
 #ifdef FRAGMENT

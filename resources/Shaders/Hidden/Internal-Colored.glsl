@@ -5,13 +5,15 @@
 #pragma cull off
 #pragma property _Color color 1 1 1 1
 
+#include "Engine/Common.glsl"
+
 uniform vec4 _Color;
 
 #ifdef VERTEX
 out vec4 v_Color;
 void main() {
     v_Color = a_Color * _Color;
-    gl_Position = sg_MatrixVP * (sg_ObjectToWorld * vec4(a_Position, 1.0));
+    gl_Position = sg_ObjectToClip(a_Position);
 }
 #endif
 

@@ -1,0 +1,23 @@
+// Helpers every shader may share. The engine declares its own uniforms (sg_ObjectToWorld,
+// sg_MatrixVP, sg_NormalMatrix, sg_LightDir, sg_LightColor, sg_Ambient, sg_CameraPos, sg_Time) and,
+// in the vertex stage, the inputs a_Position, a_Normal, a_UV and a_Color before the shader's text.
+#ifndef SG_ENGINE_COMMON
+#define SG_ENGINE_COMMON
+
+// An object-space point in clip space.
+vec4 sg_ObjectToClip(vec3 position) {
+    return sg_MatrixVP * (sg_ObjectToWorld * vec4(position, 1.0));
+}
+
+// A texture's scale (xy) and offset (zw), as in _MainTex_ST, applied to a uv.
+vec2 sg_TransformTex(vec2 uv, vec4 scaleOffset) {
+    return uv * scaleOffset.xy + scaleOffset.zw;
+}
+
+// `albedo` under the ambient light and the sun, Lambert-lit for a (not yet normalised) normal.
+vec3 sg_Lambert(vec3 albedo, vec3 normal) {
+    float ndl = max(dot(normalize(normal), normalize(sg_LightDir)), 0.0);
+    return albedo * (sg_Ambient.rgb + sg_LightColor.rgb * ndl);
+}
+
+#endif
