@@ -36,7 +36,8 @@ protected:
 
     // Loads a scene of one object "A" that holds `component` (a JSON component entry).
     bool LoadComponent(const std::string& component) {
-        Write("Scenes/One.json", R"({ "objects": [ { "name": "A", "components": [ )" + component + " ] } ] }");
+        Write("Scenes/One.json",
+              R"({ "objects": [ { "name": "A", "components": [ )" + component + " ] } ] }");
         return LoadScene("Scenes/One", scene());
     }
     template <class T>
@@ -75,7 +76,8 @@ TEST_F(ReaderTest, EnumFieldsTakeOnlyRegisteredValues) {
         {"primitive -1", R"({ "type": "MeshFilter", "fields": { "primitive": -1 } })", "-1 is not a value"},
         {"primitive 100000", R"({ "type": "MeshFilter", "fields": { "primitive": 100000 } })",
          "100000 is not a value"},
-        {"primitive 1e20", R"({ "type": "MeshFilter", "fields": { "primitive": 1e20 } })", "field 'primitive'"},
+        {"primitive 1e20", R"({ "type": "MeshFilter", "fields": { "primitive": 1e20 } })",
+         "field 'primitive'"},
         {"primitive 2.5", R"({ "type": "MeshFilter", "fields": { "primitive": 2.5 } })", "field 'primitive'"},
         {"light type 7", R"({ "type": "Light", "fields": { "_type": 7 } })", "7 is not a value"},
         {"light type -1", R"({ "type": "Light", "fields": { "_type": -1 } })", "-1 is not a value"},
@@ -102,7 +104,8 @@ TEST_F(ReaderTest, EnumFieldsAcceptRegisteredNumbersNamesAndFlagCombinations) {
     EXPECT_EQ(Loaded<Light>()->type(), LightType::Point);
 
     Reset();
-    ASSERT_TRUE(LoadComponent(R"({ "type": "Camera", "fields": { "_clearFlags": "Nothing" } })")) << log.Dump();
+    ASSERT_TRUE(LoadComponent(R"({ "type": "Camera", "fields": { "_clearFlags": "Nothing" } })"))
+        << log.Dump();
     EXPECT_EQ(Loaded<Camera>()->clearFlags(), CameraClearFlags::Nothing);
 
     Reset();  // FreezePositionX | FreezeRotationY = 2 + 32
@@ -134,18 +137,25 @@ TEST_F(ReaderTest, EnumFieldsOfDataAssetsTakeOnlyRegisteredValues) {
 // undefined, and 4294967296 used to wrap to 0.
 TEST_F(ReaderTest, WholeNumberFieldsRefuseValuesOutsideTheirRange) {
     const std::vector<Refusal> rows = {
-        {"int 1e20", R"({ "type": "Counter", "fields": { "count": 1e20 } })", "field 'count': 1e+20 is out of range"},
+        {"int 1e20", R"({ "type": "Counter", "fields": { "count": 1e20 } })",
+         "field 'count': 1e+20 is out of range"},
         {"int -1e20", R"({ "type": "Counter", "fields": { "count": -1e20 } })", "is out of range"},
         {"int 2^32", R"({ "type": "Counter", "fields": { "count": 4294967296 } })",
          "field 'count': 4294967296 is out of range"},
-        {"int 2^31", R"({ "type": "Counter", "fields": { "count": 2147483648 } })", "2147483648 is out of range"},
+        {"int 2^31", R"({ "type": "Counter", "fields": { "count": 2147483648 } })",
+         "2147483648 is out of range"},
         {"int -2^31-1", R"({ "type": "Counter", "fields": { "count": -2147483649 } })",
          "-2147483649 is out of range"},
-        {"int 2^64", R"({ "type": "Counter", "fields": { "count": 18446744073709551616 } })", "is out of range"},
-        {"int 2.5", R"({ "type": "Counter", "fields": { "count": 2.5 } })", "expected a whole number, got 2.5"},
-        {"uint8 256", R"({ "type": "Counter", "fields": { "small": 256 } })", "field 'small': 256 is out of range"},
-        {"uint8 -1", R"({ "type": "Counter", "fields": { "small": -1 } })", "field 'small': -1 is out of range"},
-        {"float 1e300", R"({ "type": "Counter", "fields": { "ratio": 1e300 } })", "field 'ratio': 1e+300 is out of range"},
+        {"int 2^64", R"({ "type": "Counter", "fields": { "count": 18446744073709551616 } })",
+         "is out of range"},
+        {"int 2.5", R"({ "type": "Counter", "fields": { "count": 2.5 } })",
+         "expected a whole number, got 2.5"},
+        {"uint8 256", R"({ "type": "Counter", "fields": { "small": 256 } })",
+         "field 'small': 256 is out of range"},
+        {"uint8 -1", R"({ "type": "Counter", "fields": { "small": -1 } })",
+         "field 'small': -1 is out of range"},
+        {"float 1e300", R"({ "type": "Counter", "fields": { "ratio": 1e300 } })",
+         "field 'ratio': 1e+300 is out of range"},
     };
     for (const Refusal& row : rows)
         ExpectRefused(row);
@@ -167,11 +177,12 @@ TEST_F(ReaderTest, LayerMustBeWithinZeroToThirtyOne) {
         const char* layer;
         bool accepted;
     };
-    for (const Row& row : {Row{"0", true}, Row{"31", true}, Row{"32", false}, Row{"-1", false},
-                           Row{"4294967296", false}, Row{"4294967299", false}, Row{"1e20", false},
-                           Row{"3.5", false}}) {
+    for (const Row& row :
+         {Row{"0", true}, Row{"31", true}, Row{"32", false}, Row{"-1", false}, Row{"4294967296", false},
+          Row{"4294967299", false}, Row{"1e20", false}, Row{"3.5", false}}) {
         Reset();
-        Write("Scenes/Layer.json", std::string(R"({ "objects": [ { "name": "L", "layer": )") + row.layer + " } ] }");
+        Write("Scenes/Layer.json",
+              std::string(R"({ "objects": [ { "name": "L", "layer": )") + row.layer + " } ] }");
         EXPECT_EQ(LoadScene("Scenes/Layer", scene()), row.accepted) << row.layer << "\n" << log.Dump();
         if (row.accepted) {
             ASSERT_NE(scene().Find("L"), nullptr);

@@ -25,13 +25,16 @@ public:
 
 class Chain : public Object {
 public:
-    static void RegisterFields(TypeBuilder<Chain>& t) { t.Field("next", &Chain::next).Field("value", &Chain::value); }
+    static void RegisterFields(TypeBuilder<Chain>& t) {
+        t.Field("next", &Chain::next).Field("value", &Chain::value);
+    }
     Ref<Chain> next;
     int value = 0;
 };
 
 std::string LinkTemplate(const std::string& name, const std::string& next) {
-    return R"({ "objects": [ { "name": ")" + name + R"(", "components": [ { "type": "Link", "fields": { "next": )" +
+    return R"({ "objects": [ { "name": ")" + name +
+           R"(", "components": [ { "type": "Link", "fields": { "next": )" +
            (next.empty() ? std::string("null") : R"({ "asset": ")" + next + R"(" })") + " } } ] } ] }";
 }
 
@@ -181,7 +184,8 @@ TEST_F(StoreLoadTest, FolderInPlaceOfAFileIsReportedAsAFolder) {
     EXPECT_FALSE(Resources::Load<PhysicMaterial>("Data/Dir"));
     EXPECT_EQ(log.CountErrors(), 3) << log.Dump();
     for (const char* path : {"'Scenes/Dir'", "'Things/Dir'", "'Data/Dir'"})
-        EXPECT_TRUE(log.HasError(std::string(path) + " is a folder, not a file")) << path << "\n" << log.Dump();
+        EXPECT_TRUE(log.HasError(std::string(path) + " is a folder, not a file")) << path << "\n"
+                                                                                  << log.Dump();
     EXPECT_FALSE(log.HasError("malformed")) << log.Dump();
 }
 
@@ -218,13 +222,16 @@ TEST_F(StoreLoadTest, MaterialErrorsCarryTheReasonOfTheirShaderOrTexture) {
         std::vector<std::string> expected;
     };
     const std::vector<Row> rows = {
-        {"shader outside the store", R"({ "type": "Material", "shader": "../../../etc/passwd" })",
+        {"shader outside the store",
+         R"({ "type": "Material", "shader": "../../../etc/passwd" })",
          {"M.json", "shader '../../../etc/passwd'", "refused path"}},
-        {"missing shader", R"({ "type": "Material", "shader": "Engine/Nope" })",
+        {"missing shader",
+         R"({ "type": "Material", "shader": "Engine/Nope" })",
          {"M.json", "shader 'Engine/Nope'", "not found"}},
         {"texture outside the store",
          R"({ "type": "Material", "shader": "Engine/Unlit", "properties": { "_MainTex": { "texture": "/etc/passwd" } } })",
-         {"M.json", "property '_MainTex': texture '/etc/passwd'", "refused path '/etc/passwd': absolute paths"}},
+         {"M.json", "property '_MainTex': texture '/etc/passwd'",
+          "refused path '/etc/passwd': absolute paths"}},
         {"missing texture",
          R"({ "type": "Material", "shader": "Engine/Unlit", "properties": { "_MainTex": { "texture": "Textures/None" } } })",
          {"M.json", "texture 'Textures/None'", "not found"}},
