@@ -149,6 +149,38 @@ TEST_F(StoreLoadTest, ChainsOfNestedLoadsAreLimited) {
     EXPECT_EQ(log.CountErrors(), 1) << log.Dump();
 }
 
+// Both limits at their ends at once: 16 templates, each 256 objects deep, the deepest object of
+// each naming the next. This is the most stack a load may take (it runs under ASan too).
+TEST_F(StoreLoadTest, DeepestNestingTheLimitsAllowLoads) {
+    constexpr int kFiles = 16, kDepth = 256;
+    for (int f = 0; f < kFiles; ++f) {
+        std::string text = R"({ "objects": [ )";
+        for (int d = 0; d < kDepth; ++d) {
+            text += R"({ "name": "L)" + std::to_string(d) + R"(")";
+            if (d + 1 < kDepth) {
+                text += R"(, "children": [ )";
+            } else if (f + 1 < kFiles) {
+                text += R"(, "components": [ { "type": "Link", "fields": { "next": { "asset": "Stack/T)" +
+                        std::to_string(f + 1) + R"(" } } } ] )";
+            }
+        }
+        for (int d = 0; d < kDepth; ++d)
+            text += d == 0 ? " }" : " ] }";
+        Write("Stack/T" + std::to_string(f) + ".json", text + " ] }");
+    }
+    auto top = Resources::LoadTemplate("Stack/T0");
+    ASSERT_TRUE(top) << log.Dump();
+    int files = 0;
+    for (const SceneObject* root = top.get(); root; ++files) {
+        const SceneObject* o = root;
+        for (int d = 1; d < kDepth; ++d)
+            o = o->children().front().get();
+        auto link = o->GetComponent<Link>();
+        root = link ? link->next.get() : nullptr;
+    }
+    EXPECT_EQ(files, kFiles);
+}
+
 // A "type" that is a number used to throw out of the JSON library and abort the process.
 TEST_F(StoreLoadTest, DataAssetWhoseTypeIsNotAStringIsRefused) {
     for (const char* type : {"5", "null", "true", R"(["Material"])", R"({ "name": "Material" })"}) {
