@@ -97,9 +97,10 @@ bool ReadComponent(const Json& c, SceneObject& owner, LoadContext& ctx) {
     return true;
 }
 
-// Errors name the object by `ctx.object`; until this object exists that is still its parent.
-bool ReadObject(const Json& o, Scene& scene, SceneObject* parent, int depth, LoadContext& ctx,
-                std::vector<SceneObject*>& created) {
+// One object without its children; `made` is set as soon as the object exists. Errors name the
+// object by `ctx.object`; until this object exists that is still its parent.
+bool ReadOneObject(const Json& o, Scene& scene, SceneObject* parent, int depth, LoadContext& ctx,
+                   std::vector<SceneObject*>& created, SceneObject*& made) {
     ctx.object = parent;
     ctx.field.clear();
     if (depth > ObjectFileReader::kMaxDepth)
@@ -115,6 +116,7 @@ bool ReadObject(const Json& o, Scene& scene, SceneObject* parent, int depth, Loa
     }
     SceneObject& obj = scene.CreateObject(name, parent, false);
     created.push_back(&obj);
+    made = &obj;
     ctx.object = &obj;
     if (!CheckMembers(o, {"id", "name", "tag", "layer", "active", "transform", "components", "children"}, ctx,
                       "an object"))
@@ -167,9 +169,31 @@ bool ReadObject(const Json& o, Scene& scene, SceneObject* parent, int depth, Loa
         ctx.field = "children";
         if (!o["children"].is_array())
             return ctx.Fail("expected a list, got " + FieldReader::KindOf(o["children"]));
-        for (auto& child : o["children"])
-            if (!ReadObject(child, scene, &obj, depth + 1, ctx, created))
-                return false;
+    }
+    return true;
+}
+
+// A root and its descendants, depth first in file order. The walk keeps its own list of objects
+// still to read instead of recursing, so a file's nesting costs no stack: nested loads of other
+// files (through asset references) are then the only recursion, and the store bounds those.
+bool ReadObjectTree(const Json& root, Scene& scene, LoadContext& ctx, std::vector<SceneObject*>& created) {
+    struct Pending {
+        const Json* json;
+        SceneObject* parent;
+        int depth;
+    };
+    std::vector<Pending> pending{{&root, nullptr, 1}};
+    while (!pending.empty()) {
+        Pending p = pending.back();
+        pending.pop_back();
+        SceneObject* made = nullptr;
+        if (!ReadOneObject(*p.json, scene, p.parent, p.depth, ctx, created, made))
+            return false;
+        if (!p.json->contains("children"))
+            continue;
+        const Json& children = (*p.json)["children"];
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.push_back({&*it, made, p.depth + 1});
     }
     return true;
 }
@@ -209,7 +233,7 @@ bool ObjectFileReader::Build(const Json& document, const std::string& file, Scen
                             std::to_string(objects.size()));
         for (auto& o : objects) {
             std::size_t before = created.size();
-            bool built = ReadObject(o, scene, nullptr, 1, ctx, created);
+            bool built = ReadObjectTree(o, scene, ctx, created);
             if (created.size() > before)
                 roots.push_back(created[before]);
             if (!built)

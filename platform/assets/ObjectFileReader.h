@@ -16,7 +16,8 @@ class Scene;
 
 class ObjectFileReader {
 public:
-    // Objects nested deeper than this are refused: each level costs stack while it is read.
+    // Objects nested deeper than this are refused. Reading costs no stack per level, but the
+    // engine's tree walks (life cycle, cloning, destruction) recurse, and no content needs more.
     static constexpr int kMaxDepth = 256;
 
     // Parses `text` (the contents of `file`). Returns false with one error message on failure.
