@@ -30,9 +30,28 @@ public:
     float ratio = 0;
 };
 
+// A property whose value is a reference into the same file: the setter may only run once the
+// reference is resolved, and with the resolved object.
+class Aim : public Component {
+public:
+    static void RegisterFields(TypeBuilder<Aim>& t) { t.Property("target", &Aim::target, &Aim::target); }
+    Ref<SceneObject> target() const { return _target; }
+    void target(Ref<SceneObject> t) {
+        _target = t;
+        setterSaw.push_back(t ? t->name() : std::string("(none)"));
+    }
+    std::vector<std::string> setterSaw;
+
+private:
+    Ref<SceneObject> _target;
+};
+
 class ReaderTest : public sgtest::StoreTest {
 protected:
-    ReaderTest() { TypeRegistry::RegisterComponent<Counter>("Counter"); }
+    ReaderTest() {
+        TypeRegistry::RegisterComponent<Counter>("Counter");
+        TypeRegistry::RegisterComponent<Aim>("Aim");
+    }
 
     // Loads a scene of one object "A" that holds `component` (a JSON component entry).
     bool LoadComponent(const std::string& component) {
@@ -264,4 +283,15 @@ TEST_F(ReaderTest, ErrorsNameTheObjectPathOfTheFailingObject) {
         EXPECT_TRUE(log.HasError(row.expected)) << row.name << "\n" << log.Dump();
         EXPECT_EQ(log.CountErrors(), 1) << row.name;
     }
+}
+
+TEST_F(ReaderTest, PropertyHoldingALocalReferenceIsSetOnceWithTheResolvedObject) {
+    Write("Scenes/Aim.json", R"({ "objects": [
+        { "name": "A", "components": [ { "type": "Aim", "fields": { "target": { "ref": "later" } } } ] },
+        { "id": "later", "name": "Later" } ] })");
+    ASSERT_TRUE(LoadScene("Scenes/Aim", scene())) << log.Dump();
+    auto aim = Loaded<Aim>();
+    ASSERT_TRUE(aim);
+    EXPECT_EQ(aim->target().get(), scene().Find("Later"));
+    EXPECT_EQ(aim->setterSaw, (std::vector<std::string>{"Later"}));
 }
