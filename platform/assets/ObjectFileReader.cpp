@@ -1,11 +1,23 @@
 #include "platform/assets/ObjectFileReader.h"
 
+#include "platform/assets/FieldReader.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 
 namespace platform {
 namespace {
+
+// The readers check every value before using it; this is the last line should the JSON
+// library throw anyway.
+template <class Read>
+bool Guarded(LoadContext& ctx, Read&& read) {
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        return ctx.Fail(std::string("the file cannot be read: ") + e.what());
+    }
+}
 
 bool CheckMembers(const Json& obj, std::initializer_list<const char*> allowed, LoadContext& ctx,
                   const char* what) {
@@ -22,25 +34,26 @@ bool CheckMembers(const Json& obj, std::initializer_list<const char*> allowed, L
 bool ReadTransform(const Json& t, Transform& transform, LoadContext& ctx) {
     ctx.field = "transform";
     if (!t.is_object())
-        return ctx.Fail("expected an object, got " + detail::KindOf(t));
+        return ctx.Fail("expected an object, got " + FieldReader::KindOf(t));
     if (!CheckMembers(t, {"position", "rotation", "scale"}, ctx, "a transform"))
         return false;
+    const ValueType& vector3 = ValueTypeOf<Vector3>();
     Vector3 v;
     if (t.contains("position")) {
         ctx.field = "transform.position";
-        if (!FieldCodec<Vector3>::Read(v, t["position"], ctx))
+        if (!FieldReader::ReadValue(vector3, &v, t["position"], ctx))
             return false;
         transform.localPosition(v);
     }
     if (t.contains("rotation")) {
         ctx.field = "transform.rotation";
-        if (!FieldCodec<Vector3>::Read(v, t["rotation"], ctx))
+        if (!FieldReader::ReadValue(vector3, &v, t["rotation"], ctx))
             return false;
         transform.localRotation(Quaternion::Euler(v));
     }
     if (t.contains("scale")) {
         ctx.field = "transform.scale";
-        if (!FieldCodec<Vector3>::Read(v, t["scale"], ctx))
+        if (!FieldReader::ReadValue(vector3, &v, t["scale"], ctx))
             return false;
         transform.localScale(v);
     }
@@ -51,11 +64,13 @@ bool ReadTransform(const Json& t, Transform& transform, LoadContext& ctx) {
 bool ReadComponent(const Json& c, SceneObject& owner, LoadContext& ctx) {
     ctx.field.clear();
     if (!c.is_object())
-        return ctx.Fail("a component entry must be an object, got " + detail::KindOf(c));
+        return ctx.Fail("a component entry must be an object, got " + FieldReader::KindOf(c));
     if (!CheckMembers(c, {"type", "fields", "enabled"}, ctx, "a component"))
         return false;
-    if (!c.contains("type") || !c["type"].is_string())
+    if (!c.contains("type"))
         return ctx.Fail("a component needs a \"type\" name");
+    if (!c["type"].is_string())
+        return ctx.Fail("\"type\" must be a type name (a string), got " + FieldReader::KindOf(c["type"]));
     std::string type = c["type"].get<std::string>();
     const TypeInfo* info = TypeRegistry::Find(type);
     if (!info || info->kind != TypeKind::Component)
@@ -73,37 +88,43 @@ bool ReadComponent(const Json& c, SceneObject& owner, LoadContext& ctx) {
         comp->enabled(c["enabled"].get<bool>());
     }
     if (c.contains("fields")) {
-        std::string saved = ctx.objectPath;
-        ctx.objectPath = saved + " (" + type + ")";
-        bool ok = ObjectFileReader::ReadFields(*info, info->cast(comp), c["fields"], ctx);
-        ctx.objectPath = saved;
+        ctx.component = type;
+        bool ok = FieldReader::ReadFields(*info, info->cast(comp), c["fields"], ctx);
+        ctx.component.clear();
         if (!ok)
             return false;
     }
     return true;
 }
 
-bool ReadObject(const Json& o, Scene& scene, SceneObject* parent, const std::string& parentPath,
-                LoadContext& ctx, std::vector<SceneObject*>& created) {
+// One object without its children; `made` is set as soon as the object exists. Errors name the
+// object by `ctx.object`; until this object exists that is still its parent.
+bool ReadOneObject(const Json& o, Scene& scene, SceneObject* parent, int depth, LoadContext& ctx,
+                   std::vector<SceneObject*>& created, SceneObject*& made) {
+    ctx.object = parent;
     ctx.field.clear();
+    if (depth > ObjectFileReader::kMaxDepth)
+        return ctx.Fail("objects nested deeper than " + std::to_string(ObjectFileReader::kMaxDepth) +
+                        " levels");
     if (!o.is_object())
-        return ctx.Fail("an object entry must be a JSON object, got " + detail::KindOf(o));
+        return ctx.Fail("an object entry must be a JSON object, got " + FieldReader::KindOf(o));
     std::string name = "Object";
     if (o.contains("name")) {
         if (!o["name"].is_string())
             return ctx.Fail("\"name\" must be a string");
         name = o["name"].get<std::string>();
     }
-    ctx.objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+    SceneObject& obj = scene.CreateObject(name, parent, false);
+    created.push_back(&obj);
+    made = &obj;
+    ctx.object = &obj;
     if (!CheckMembers(o, {"id", "name", "tag", "layer", "active", "transform", "components", "children"}, ctx,
                       "an object"))
         return false;
-    SceneObject& obj = scene.CreateObject(name, parent, false);
-    created.push_back(&obj);
     if (o.contains("id")) {
         ctx.field = "id";
         if (!o["id"].is_string())
-            return ctx.Fail("expected a string, got " + detail::KindOf(o["id"]));
+            return ctx.Fail("expected a string, got " + FieldReader::KindOf(o["id"]));
         std::string id = o["id"].get<std::string>();
         if (!ctx.ids.emplace(id, &obj).second)
             return ctx.Fail("duplicate id '" + id + "'");
@@ -111,47 +132,68 @@ bool ReadObject(const Json& o, Scene& scene, SceneObject* parent, const std::str
     if (o.contains("tag")) {
         ctx.field = "tag";
         std::string tag;
-        if (!FieldCodec<std::string>::Read(tag, o["tag"], ctx))
+        if (!FieldReader::ReadValue(ValueTypeOf<std::string>(), &tag, o["tag"], ctx))
             return false;
         obj.tag(tag);
     }
     if (o.contains("layer")) {
         ctx.field = "layer";
-        int layer = 0;
-        if (!FieldCodec<int>::Read(layer, o["layer"], ctx))
-            return false;
-        if (layer < 0 || layer > 31)
-            return ctx.Fail("layer must be within 0..31");
-        obj.layer(layer);
+        const Json& v = o["layer"];
+        // Checked on the file's number: reading it into an int first would wrap 2^32 to 0.
+        if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > 31)
+            return ctx.Fail("layer must be a whole number within 0..31, got " +
+                            (v.is_number() ? v.dump() : FieldReader::KindOf(v)));
+        obj.layer(v.get<int>());
     }
     if (o.contains("active")) {
         ctx.field = "active";
         bool active = true;
-        if (!FieldCodec<bool>::Read(active, o["active"], ctx))
+        if (!FieldReader::ReadValue(ValueTypeOf<bool>(), &active, o["active"], ctx))
             return false;
         obj.SetActive(active);
     }
     if (o.contains("transform") && !ReadTransform(o["transform"], obj.transform(), ctx))
         return false;
-    std::string path = ctx.objectPath;
     if (o.contains("components")) {
         ctx.field = "components";
         if (!o["components"].is_array())
-            return ctx.Fail("expected a list, got " + detail::KindOf(o["components"]));
+            return ctx.Fail("expected a list, got " + FieldReader::KindOf(o["components"]));
         for (auto& c : o["components"]) {
-            ctx.objectPath = path;
+            ctx.object = &obj;
             if (!ReadComponent(c, obj, ctx))
                 return false;
         }
     }
     if (o.contains("children")) {
-        ctx.objectPath = path;
+        ctx.object = &obj;
         ctx.field = "children";
         if (!o["children"].is_array())
-            return ctx.Fail("expected a list, got " + detail::KindOf(o["children"]));
-        for (auto& child : o["children"])
-            if (!ReadObject(child, scene, &obj, path, ctx, created))
-                return false;
+            return ctx.Fail("expected a list, got " + FieldReader::KindOf(o["children"]));
+    }
+    return true;
+}
+
+// A root and its descendants, depth first in file order. The walk keeps its own list of objects
+// still to read instead of recursing, so a file's nesting costs no stack: nested loads of other
+// files (through asset references) are then the only recursion, and the store bounds those.
+bool ReadObjectTree(const Json& root, Scene& scene, LoadContext& ctx, std::vector<SceneObject*>& created) {
+    struct Pending {
+        const Json* json;
+        SceneObject* parent;
+        int depth;
+    };
+    std::vector<Pending> pending{{&root, nullptr, 1}};
+    while (!pending.empty()) {
+        Pending p = pending.back();
+        pending.pop_back();
+        SceneObject* made = nullptr;
+        if (!ReadOneObject(*p.json, scene, p.parent, p.depth, ctx, created, made))
+            return false;
+        if (!p.json->contains("children"))
+            continue;
+        const Json& children = (*p.json)["children"];
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            pending.push_back({&*it, made, p.depth + 1});
     }
     return true;
 }
@@ -159,19 +201,7 @@ bool ReadObject(const Json& o, Scene& scene, SceneObject* parent, const std::str
 }  // namespace
 
 bool ObjectFileReader::ReadFields(const TypeInfo& info, void* target, const Json& fields, LoadContext& ctx) {
-    ctx.field.clear();
-    if (!fields.is_object())
-        return ctx.Fail("\"fields\" must be an object, got " + detail::KindOf(fields));
-    for (auto it = fields.begin(); it != fields.end(); ++it) {
-        ctx.field = it.key();
-        const FieldInfo* f = info.FindField(it.key());
-        if (!f)
-            return ctx.Fail("unknown field of " + info.name);
-        if (!f->read(target, it.value(), ctx))
-            return false;
-    }
-    ctx.field.clear();
-    return true;
+    return FieldReader::ReadFields(info, target, fields, ctx);
 }
 
 bool ObjectFileReader::Parse(const std::string& text, const std::string& file, Json& out,
@@ -190,7 +220,7 @@ bool ObjectFileReader::Build(const Json& document, const std::string& file, Scen
     LoadContext ctx;
     ctx.file = file;
     std::vector<SceneObject*> roots;
-    bool ok = [&] {
+    bool ok = Guarded(ctx, [&] {
         if (!document.is_object())
             return ctx.Fail("the file must hold a JSON object with \"objects\"");
         if (!CheckMembers(document, {"objects"}, ctx, "the file"))
@@ -203,14 +233,14 @@ bool ObjectFileReader::Build(const Json& document, const std::string& file, Scen
                             std::to_string(objects.size()));
         for (auto& o : objects) {
             std::size_t before = created.size();
-            bool built = ReadObject(o, scene, nullptr, "", ctx, created);
+            bool built = ReadObjectTree(o, scene, ctx, created);
             if (created.size() > before)
                 roots.push_back(created[before]);
             if (!built)
                 return false;
         }
         return ctx.RunFixups();
-    }();
+    });
     if (!ok) {
         for (auto it = roots.rbegin(); it != roots.rend(); ++it)
             Lifecycle::DiscardObject(**it);
@@ -226,13 +256,16 @@ std::unique_ptr<Object> ObjectFileReader::BuildAsset(const Json& document, const
     LoadContext ctx;
     ctx.file = file;
     std::unique_ptr<Object> asset;
-    bool ok = [&] {
+    bool ok = Guarded(ctx, [&] {
         if (!document.is_object())
             return ctx.Fail("a data asset must be a JSON object");
         if (!CheckMembers(document, {"type", "fields", "name"}, ctx, "a data asset"))
             return false;
-        if (!document.contains("type") || !document["type"].is_string())
+        if (!document.contains("type"))
             return ctx.Fail("a data asset needs a \"type\" name");
+        if (!document["type"].is_string())
+            return ctx.Fail("\"type\" must be a type name (a string), got " +
+                            FieldReader::KindOf(document["type"]));
         std::string type = document["type"].get<std::string>();
         const TypeInfo* info = TypeRegistry::Find(type);
         if (!info || info->kind != TypeKind::Asset)
@@ -242,7 +275,7 @@ std::unique_ptr<Object> ObjectFileReader::BuildAsset(const Json& document, const
             !ReadFields(*info, info->cast(asset.get()), document["fields"], ctx))
             return false;
         return ctx.RunFixups();
-    }();
+    });
     if (!ok) {
         error = ctx.error();
         return nullptr;

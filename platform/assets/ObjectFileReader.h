@@ -1,10 +1,13 @@
 #pragma once
 // Internal to the resource store: builds the objects of a template or scene file into a scene
-// with life-cycle callbacks held back. On failure nothing of the file is left behind.
+// with life-cycle callbacks held back. On failure nothing of the file is left behind. Nothing
+// the JSON library throws leaves these functions.
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/assets/LoadContext.h"
 #include "platform/assets/TypeRegistry.h"
 
 namespace platform {
@@ -13,6 +16,10 @@ class Scene;
 
 class ObjectFileReader {
 public:
+    // Objects nested deeper than this are refused. Reading costs no stack per level, but the
+    // engine's tree walks (life cycle, cloning, destruction) recurse, and no content needs more.
+    static constexpr int kMaxDepth = 256;
+
     // Parses `text` (the contents of `file`). Returns false with one error message on failure.
     static bool Parse(const std::string& text, const std::string& file, Json& out, std::string& error);
     // Builds every root of `document["objects"]` into `scene`; `created` lists the new objects in

@@ -1,11 +1,11 @@
 #include "platform/assets/Resources.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "platform/assets/ObjectFileReader.h"
+#include "platform/assets/ReadFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Log.h"
@@ -14,6 +14,9 @@
 
 // Templates live in a scene of their own that is never live: their components are never awoken
 // and never updated, so a loaded template is pure data until it is instantiated.
+// A load that starts another load (a field naming a template or an asset) recurses; the store
+// keeps the chain of loads under way to refuse a file that reaches itself again, and to bound
+// how many files deep the recursion goes.
 
 namespace fs = std::filesystem;
 
@@ -33,6 +36,7 @@ struct StoreState {
     std::unordered_map<std::string, std::unique_ptr<Object>> assets;
     std::unordered_map<const Object*, std::string> paths;
     std::vector<Loader> loaders;
+    std::vector<std::string> loading;  // store paths being loaded, outermost first
 };
 
 StoreState& S() {
@@ -63,15 +67,46 @@ Scene& TemplateScene() {
     return *s.templates;
 }
 
-bool ReadFile(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
+constexpr std::size_t kMaxNestedLoads = 16;
+
+// "Scenes/Empty.json" names the same file as "Scenes/Empty"; only one extension comes off.
+std::string StorePath(const std::string& path) {
+    const std::string ext = ".json";
+    if (path.size() > ext.size() && path.compare(path.size() - ext.size(), ext.size(), ext) == 0)
+        return path.substr(0, path.size() - ext.size());
+    return path;
 }
+
+// Marks `path` as being loaded for its lifetime, or refuses it (ok() false, the reason in
+// `error`) when it is already under way or the chain is too long.
+class LoadGuard {
+public:
+    LoadGuard(const std::string& path, std::string& error) {
+        std::vector<std::string>& loading = S().loading;
+        bool again = std::find(loading.begin(), loading.end(), path) != loading.end();
+        if (!again && loading.size() < kMaxNestedLoads) {
+            loading.push_back(path);
+            _entered = true;
+            return;
+        }
+        std::string chain;
+        for (const std::string& p : loading)
+            chain += p + " → ";
+        chain += path;
+        error = again ? Str("'", path, "' refers back to itself: ", chain)
+                      : Str("'", path, "' is nested more than ", kMaxNestedLoads, " files deep: ", chain);
+    }
+    ~LoadGuard() {
+        if (_entered)
+            S().loading.pop_back();
+    }
+    LoadGuard(const LoadGuard&) = delete;
+    LoadGuard& operator=(const LoadGuard&) = delete;
+    bool ok() const { return _entered; }
+
+private:
+    bool _entered = false;
+};
 
 bool HasDotDot(const std::string& path) {
     std::size_t start = 0;
@@ -135,9 +170,9 @@ bool ReadDocument(const std::string& path, const char* what, std::string& file, 
     if (!resolved)
         return false;
     file = *resolved;
-    std::string text;
-    if (!ReadFile(file, text)) {
-        error = Str(what, " '", path, "' not found (", file, ")");
+    std::string text, why;
+    if (!ReadFile(file, text, why)) {
+        error = Str(what, " '", path, "' ", why, " (", file, ")");
         return false;
     }
     if (!ObjectFileReader::Parse(text, file, doc, error)) {
@@ -180,10 +215,14 @@ Ref<SceneObject> Resources::LoadTemplate(const std::string& path) {
     return root;
 }
 
-Ref<SceneObject> Resources::LoadTemplate(const std::string& path, std::string& error) {
+Ref<SceneObject> Resources::LoadTemplate(const std::string& requested, std::string& error) {
     StoreState& s = S();
+    const std::string path = StorePath(requested);
     if (auto it = s.templateCache.find(path); it != s.templateCache.end())
         return Ref<SceneObject>(it->second);
+    LoadGuard guard(path, error);
+    if (!guard.ok())
+        return {};
     std::string file;
     Json doc;
     if (!ReadDocument(path, "template", file, doc, error))
@@ -224,11 +263,15 @@ Ref<Object> Resources::LoadAsset(const std::string& path, std::type_index type) 
     return asset;
 }
 
-Ref<Object> Resources::LoadAsset(const std::string& path, std::type_index type, std::string& error) {
+Ref<Object> Resources::LoadAsset(const std::string& requested, std::type_index type, std::string& error) {
     StoreState& s = S();
+    const std::string path = StorePath(requested);
     if (auto it = s.assets.find(path); it != s.assets.end())
         return Ref<Object>(it->second.get());
     if (!ResolveQuietly(path, "", error))
+        return {};
+    LoadGuard guard(path, error);
+    if (!guard.ok())
         return {};
     // Loaders made for the requested type come first, then the others, then data assets.
     std::vector<const Loader*> order;
@@ -244,7 +287,12 @@ Ref<Object> Resources::LoadAsset(const std::string& path, std::type_index type, 
         std::optional<std::string> file = ResolveQuietly(path, l->extension, error);
         if (!file)
             return {};
-        std::unique_ptr<Object> made = l->fn(*file, path, error);
+        std::unique_ptr<Object> made;
+        try {
+            made = l->fn(*file, path, error);
+        } catch (const std::exception& e) {  // a loader's library must not take the process down
+            error = Str(*file, ": ", e.what());
+        }
         if (made)
             return Ref<Object>(Keep(path, std::move(made)));
         if (!error.empty()) {  // an empty error: not this loader's kind of file
@@ -252,7 +300,8 @@ Ref<Object> Resources::LoadAsset(const std::string& path, std::type_index type, 
             return {};
         }
     }
-    if (!Exists(path, ".json")) {
+    std::error_code ec;
+    if (!fs::exists(fs::path(S().root) / (path + ".json"), ec)) {
         error = Str("asset '", path, "' not found under ", S().root);
         return {};
     }
@@ -286,11 +335,13 @@ std::string Resources::PathOf(const Object& object) {
     return it == S().paths.end() ? std::string() : it->second;
 }
 
-bool LoadScene(const std::string& path, Scene& scene) {
+bool LoadScene(const std::string& requested, Scene& scene) {
+    const std::string path = StorePath(requested);
     std::string file, error;
     Json doc;
     std::vector<SceneObject*> created;
-    bool ok = ReadDocument(path, "scene", file, doc, error);
+    LoadGuard guard(path, error);
+    bool ok = guard.ok() && ReadDocument(path, "scene", file, doc, error);
     if (ok && !ObjectFileReader::Build(doc, file, scene, false, created, error)) {
         error = Str("scene '", path, "' refused: ", error);
         ok = false;

@@ -8,15 +8,18 @@
 //   }
 //   // once, in the module's type list:   TypeRegistry::RegisterComponent<UvScroller>("UvScroller");
 //
-// Include this header only from .cpp files: it brings in the JSON library.
+// A field is described here without any file format: a ValueType says what kind of value it
+// holds and how to write one, and the file reader (ObjectFileReader.cpp) turns text into values.
 
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -25,36 +28,6 @@
 #include "platform/core/SceneObject.h"
 
 namespace platform {
-
-using Json = nlohmann::json;
-
-// State of one file being read: where we are (for error messages) and the local ids.
-class LoadContext {
-public:
-    std::string file;
-    std::string objectPath;
-    std::string field;
-
-    // Records the first failure as "<file>: <object path>: field '<field>': <why>" and returns
-    // false, so readers can `return ctx.Fail(...)`.
-    bool Fail(const std::string& why);
-    bool failed() const { return !_error.empty(); }
-    const std::string& error() const { return _error; }
-
-    std::unordered_map<std::string, SceneObject*> ids;
-    // Reference fixups run once every object of the file exists.
-    void Defer(std::function<bool(LoadContext&)> fixup);
-    bool RunFixups();
-
-private:
-    std::string _error;
-    struct Fixup {
-        std::string objectPath;
-        std::string field;
-        std::function<bool(LoadContext&)> fn;
-    };
-    std::vector<Fixup> _fixups;
-};
 
 // Original → clone, for the objects and components of an instantiated subtree.
 class CloneContext {
@@ -72,9 +45,64 @@ public:
     }
 };
 
+enum class ValueKind {
+    Bool,
+    Integer,
+    Real,
+    String,
+    Vector2,
+    Vector3,
+    Vector4,
+    Rect,
+    Color,     // [r, g, b] or [r, g, b, a] in 0..1
+    Rotation,  // a Quaternion, written as Euler degrees [x, y, z]
+    Enum,
+    Group,  // a registered plain type: a nested group of fields
+    List,
+    ObjectRef,
+    ComponentRef,
+    AssetRef,
+};
+
+// One C++ value type as a file reader sees it: what kind of value, and how to write one through
+// a void pointer to it. One instance per type (ValueTypeOf<M>()), alive for the whole program.
+struct ValueType {
+    ValueKind kind = ValueKind::Bool;
+    // Enums and groups: the type itself. References: the referenced type.
+    std::type_index type = typeid(void);
+    // Integer: the accepted range. Real: the largest magnitude.
+    long long minInteger = 0;
+    unsigned long long maxInteger = 0;
+    double maxReal = 0;
+    // List: the element type.
+    const ValueType* element = nullptr;
+
+    // A default value of the type, for properties that are read before they are set.
+    void* (*create)() = nullptr;
+    void (*destroy)(void* value) = nullptr;
+    // Integer and Enum; called only with values inside the range.
+    void (*setSigned)(void* value, long long v) = nullptr;
+    void (*setUnsigned)(void* value, unsigned long long v) = nullptr;
+    void (*setReal)(void* value, double v) = nullptr;
+    // List: element pointers stay valid until the next resize.
+    void (*resize)(void* list, std::size_t count) = nullptr;
+    void* (*at)(void* list, std::size_t index) = nullptr;
+    // References: points the ref at `target`; false (ref emptied) when it is not of the type.
+    bool (*assign)(void* ref, Object* target) = nullptr;
+    // ComponentRef: the first component of the referenced type on `object`, or null.
+    Component* (*findOn)(const SceneObject& object) = nullptr;
+};
+
+template <class M>
+const ValueType& ValueTypeOf();
+
+// A serialized field of a registered type. A member field has `address`; a property (set through
+// its setter) has `set` instead, which takes a pointer to a value of `type`.
 struct FieldInfo {
     std::string name;
-    std::function<bool(void* object, const Json& value, LoadContext& ctx)> read;
+    const ValueType* type = nullptr;
+    std::function<void*(void* object)> address;
+    std::function<void(void* object, const void* value)> set;
     std::function<void(void* dst, const void* src, const CloneContext& ctx)> copy;
 };
 
@@ -88,6 +116,14 @@ struct TypeInfo {
     std::function<void*(Object*)> cast;               // Object* → pointer to the registered type
     std::vector<FieldInfo> fields;
     const FieldInfo* FindField(const std::string& fieldName) const;
+};
+
+// The names of a registered enum. A flag set (an enum with its own operator|) takes any
+// combination of its values; any other enum takes exactly one of them.
+struct EnumInfo {
+    std::vector<std::pair<std::string, long long>> values;  // in registration order
+    bool flags = false;
+    long long mask = 0;  // flag sets: every registered bit
 };
 
 template <class T>
@@ -124,247 +160,136 @@ public:
 
     static const TypeInfo* Find(const std::string& typeName);
     static const TypeInfo* Find(std::type_index type);
-    // Name of an enum value, for messages; empty when unknown.
-    static const std::unordered_map<std::string, int>* EnumNames(std::type_index type);
+    static const EnumInfo* FindEnum(std::type_index type);
 
     static TypeInfo& Add(TypeInfo info);
+    static void AddEnum(std::type_index type, EnumInfo info);
 
 private:
     template <class T>
     static void Fill(TypeInfo& info);
 };
 
-// ---- field codecs -------------------------------------------------------------------------
+// ---- value types --------------------------------------------------------------------------
 
 namespace detail {
-bool ReadPlain(void* object, std::type_index type, const Json& value, LoadContext& ctx);
-void CopyPlain(void* dst, const void* src, std::type_index type, const CloneContext& ctx);
-bool ReadEnum(int& out, std::type_index type, const Json& value, LoadContext& ctx);
-bool ReadFloats(float* out, int count, const Json& value, LoadContext& ctx, const char* what);
-std::string KindOf(const Json& value);
-// Resolves a scene-object reference of the file; errors name the id.
-SceneObject* ResolveLocal(const Json& value, LoadContext& ctx);
-// { "asset": path } to a template or asset of the store.
-Ref<SceneObject> LoadTemplateRef(const std::string& path, LoadContext& ctx);
-Ref<Object> LoadAssetRef(const std::string& path, std::type_index type, LoadContext& ctx);
-Component* FindComponentByTypeName(SceneObject& object, const std::string& typeName);
-void RegisterEnumNames(std::type_index type, std::unordered_map<std::string, int> names);
+void CopyGroup(void* dst, const void* src, std::type_index type, const CloneContext& ctx);
 
 template <class T>
-struct IsRef : std::false_type {};
+struct RefTarget {
+    using type = void;
+};
 template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
+struct RefTarget<Ref<T>> {
+    using type = T;
+};
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
-}  // namespace detail
+template <class E, class = void>
+struct IsFlagSet : std::false_type {};
+template <class E>
+struct IsFlagSet<E, std::enable_if_t<std::is_same_v<decltype(std::declval<E>() | std::declval<E>()), E>>>
+    : std::true_type {};
 
-template <class M, class Enable = void>
-struct FieldCodec {
-    // Plain registered groups and enums.
-    static bool Read(M& out, const Json& v, LoadContext& ctx) {
-        if constexpr (std::is_enum_v<M>) {
-            int raw = 0;
-            if (!detail::ReadEnum(raw, typeid(M), v, ctx))
-                return false;
-            out = static_cast<M>(raw);
-            return true;
-        } else {
-            return detail::ReadPlain(&out, typeid(M), v, ctx);
-        }
-    }
-    static void Copy(M& dst, const M& src, const CloneContext& ctx) {
-        if constexpr (std::is_enum_v<M>) {
-            dst = src;
-        } else {
-            detail::CopyPlain(&dst, &src, typeid(M), ctx);
-        }
-    }
-};
-
-template <>
-struct FieldCodec<bool> {
-    static bool Read(bool& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_boolean())
-            return ctx.Fail("expected a boolean, got " + detail::KindOf(v));
-        out = v.get<bool>();
-        return true;
-    }
-    static void Copy(bool& d, const bool& s, const CloneContext&) { d = s; }
-};
+// A registered plain type: anything that is not one of the value kinds above it.
+template <class M>
+inline constexpr bool IsGroup =
+    !std::is_arithmetic_v<M> && !std::is_enum_v<M> && !std::is_same_v<M, std::string> &&
+    !std::is_same_v<M, Vector2> && !std::is_same_v<M, Vector3> && !std::is_same_v<M, Vector4> &&
+    !std::is_same_v<M, Rect> && !std::is_same_v<M, Color> && !std::is_same_v<M, Quaternion> &&
+    !IsVector<M>::value && std::is_void_v<typename RefTarget<M>::type>;
 
 template <class M>
-struct FieldCodec<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v<M, bool>>> {
-    static bool Read(M& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_number())
-            return ctx.Fail("expected a number, got " + detail::KindOf(v));
-        if constexpr (std::is_integral_v<M>) {
-            if (!v.is_number_integer() &&
-                v.get<double>() != static_cast<double>(static_cast<long long>(v.get<double>())))
-                return ctx.Fail("expected a whole number, got " + v.dump());
-            out = static_cast<M>(v.get<long long>());
+ValueType MakeValueType() {
+    ValueType t;
+    t.type = typeid(M);
+    t.create = []() -> void* { return new M(); };
+    t.destroy = [](void* p) { delete static_cast<M*>(p); };
+    if constexpr (std::is_same_v<M, bool>) {
+        t.kind = ValueKind::Bool;
+    } else if constexpr (std::is_integral_v<M>) {
+        t.kind = ValueKind::Integer;
+        t.minInteger = static_cast<long long>(std::numeric_limits<M>::min());
+        t.maxInteger = static_cast<unsigned long long>(std::numeric_limits<M>::max());
+        t.setSigned = [](void* p, long long v) { *static_cast<M*>(p) = static_cast<M>(v); };
+        t.setUnsigned = [](void* p, unsigned long long v) { *static_cast<M*>(p) = static_cast<M>(v); };
+    } else if constexpr (std::is_floating_point_v<M>) {
+        t.kind = ValueKind::Real;
+        t.maxReal = static_cast<double>(std::numeric_limits<M>::max());
+        t.setReal = [](void* p, double v) { *static_cast<M*>(p) = static_cast<M>(v); };
+    } else if constexpr (std::is_enum_v<M>) {
+        t.kind = ValueKind::Enum;
+        t.setSigned = [](void* p, long long v) { *static_cast<M*>(p) = static_cast<M>(v); };
+    } else if constexpr (std::is_same_v<M, std::string>) {
+        t.kind = ValueKind::String;
+    } else if constexpr (std::is_same_v<M, Vector2>) {
+        t.kind = ValueKind::Vector2;
+    } else if constexpr (std::is_same_v<M, Vector3>) {
+        t.kind = ValueKind::Vector3;
+    } else if constexpr (std::is_same_v<M, Vector4>) {
+        t.kind = ValueKind::Vector4;
+    } else if constexpr (std::is_same_v<M, Rect>) {
+        t.kind = ValueKind::Rect;
+    } else if constexpr (std::is_same_v<M, Color>) {
+        t.kind = ValueKind::Color;
+    } else if constexpr (std::is_same_v<M, Quaternion>) {
+        t.kind = ValueKind::Rotation;
+    } else if constexpr (IsVector<M>::value) {
+        using E = typename M::value_type;
+        static_assert(!std::is_same_v<E, bool>, "a list of booleans has no addressable elements");
+        t.kind = ValueKind::List;
+        t.element = &ValueTypeOf<E>();
+        t.resize = [](void* p, std::size_t n) {
+            static_cast<M*>(p)->clear();
+            static_cast<M*>(p)->resize(n);
+        };
+        t.at = [](void* p, std::size_t i) -> void* { return &(*static_cast<M*>(p))[i]; };
+    } else if constexpr (!std::is_void_v<typename RefTarget<M>::type>) {
+        using T = typename RefTarget<M>::type;
+        t.type = typeid(T);
+        if constexpr (std::is_same_v<T, SceneObject>) {
+            t.kind = ValueKind::ObjectRef;
+        } else if constexpr (std::is_base_of_v<Component, T>) {
+            t.kind = ValueKind::ComponentRef;
+            t.findOn = [](const SceneObject& o) -> Component* { return o.GetComponent<T>().get(); };
         } else {
-            out = static_cast<M>(v.get<double>());
+            t.kind = ValueKind::AssetRef;
         }
-        return true;
+        t.assign = [](void* p, Object* target) {
+            T* typed = dynamic_cast<T*>(target);
+            *static_cast<Ref<T>*>(p) = Ref<T>(typed);
+            return typed != nullptr || target == nullptr;
+        };
+    } else {
+        t.kind = ValueKind::Group;
     }
-    static void Copy(M& d, const M& s, const CloneContext&) { d = s; }
-};
+    return t;
+}
 
-template <>
-struct FieldCodec<std::string> {
-    static bool Read(std::string& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_string())
-            return ctx.Fail("expected a string, got " + detail::KindOf(v));
-        out = v.get<std::string>();
-        return true;
+template <class M>
+void CopyValue(M& dst, const M& src, const CloneContext& ctx) {
+    if constexpr (IsVector<M>::value) {
+        dst.clear();
+        dst.resize(src.size());
+        for (std::size_t i = 0; i < src.size(); ++i)
+            CopyValue(dst[i], src[i], ctx);
+    } else if constexpr (!std::is_void_v<typename RefTarget<M>::type>) {
+        dst = ctx.Remap(src);
+    } else if constexpr (IsGroup<M>) {
+        CopyGroup(&dst, &src, typeid(M), ctx);
+    } else {
+        dst = src;
     }
-    static void Copy(std::string& d, const std::string& s, const CloneContext&) { d = s; }
-};
+}
+}  // namespace detail
 
-template <>
-struct FieldCodec<Vector2> {
-    static bool Read(Vector2& o, const Json& v, LoadContext& c) {
-        return detail::ReadFloats(&o.x, 2, v, c, "a 2-vector [x, y]");
-    }
-    static void Copy(Vector2& d, const Vector2& s, const CloneContext&) { d = s; }
-};
-template <>
-struct FieldCodec<Vector3> {
-    static bool Read(Vector3& o, const Json& v, LoadContext& c) {
-        return detail::ReadFloats(&o.x, 3, v, c, "a 3-vector [x, y, z]");
-    }
-    static void Copy(Vector3& d, const Vector3& s, const CloneContext&) { d = s; }
-};
-template <>
-struct FieldCodec<Vector4> {
-    static bool Read(Vector4& o, const Json& v, LoadContext& c) {
-        return detail::ReadFloats(&o.x, 4, v, c, "a 4-vector [x, y, z, w]");
-    }
-    static void Copy(Vector4& d, const Vector4& s, const CloneContext&) { d = s; }
-};
-template <>
-struct FieldCodec<Rect> {
-    static bool Read(Rect& o, const Json& v, LoadContext& c) {
-        return detail::ReadFloats(&o.x, 4, v, c, "a rect [x, y, width, height]");
-    }
-    static void Copy(Rect& d, const Rect& s, const CloneContext&) { d = s; }
-};
-// Colours are [r, g, b] or [r, g, b, a] in 0..1.
-template <>
-struct FieldCodec<Color> {
-    static bool Read(Color& o, const Json& v, LoadContext& c);
-    static void Copy(Color& d, const Color& s, const CloneContext&) { d = s; }
-};
-// Rotations are Euler degrees [x, y, z] (z, then x, then y).
-template <>
-struct FieldCodec<Quaternion> {
-    static bool Read(Quaternion& o, const Json& v, LoadContext& c);
-    static void Copy(Quaternion& d, const Quaternion& s, const CloneContext&) { d = s; }
-};
-
-template <class T>
-struct FieldCodec<std::vector<T>> {
-    static bool Read(std::vector<T>& out, const Json& v, LoadContext& ctx) {
-        if (!v.is_array())
-            return ctx.Fail("expected a list, got " + detail::KindOf(v));
-        out.clear();
-        out.resize(v.size());
-        std::string base = ctx.field;
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            ctx.field = base + "[" + std::to_string(i) + "]";
-            if (!FieldCodec<T>::Read(out[i], v[i], ctx))
-                return false;
-        }
-        ctx.field = base;
-        return true;
-    }
-    static void Copy(std::vector<T>& d, const std::vector<T>& s, const CloneContext& ctx) {
-        d.clear();
-        d.resize(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i)
-            FieldCodec<T>::Copy(d[i], s[i], ctx);
-    }
-};
-
-// { "ref": "id" } or { "ref": "id", "component": "Type" } inside the file;
-// { "asset": "Path" } for a template (its root) or an asset of the store; null for none.
-template <class T>
-struct FieldCodec<Ref<T>> {
-    static bool Read(Ref<T>& out, const Json& v, LoadContext& ctx) {
-        out = Ref<T>();
-        if (v.is_null())
-            return true;
-        if (!v.is_object() || (!v.contains("ref") && !v.contains("asset")))
-            return ctx.Fail("expected a reference {\"ref\": id} or {\"asset\": path}, got " +
-                            detail::KindOf(v));
-        if (v.contains("asset")) {
-            if (!v["asset"].is_string())
-                return ctx.Fail("asset path must be a string");
-            std::string path = v["asset"].get<std::string>();
-            if constexpr (std::is_base_of_v<Component, T> || std::is_same_v<T, SceneObject>) {
-                Ref<SceneObject> root = detail::LoadTemplateRef(path, ctx);
-                if (!root)
-                    return false;
-                if constexpr (std::is_same_v<T, SceneObject>) {
-                    out = root;
-                } else {
-                    out = root->GetComponent<T>();
-                    if (!out)
-                        return ctx.Fail("template '" + path +
-                                        "' has no component of the field's type on its root");
-                }
-            } else {
-                Ref<Object> asset = detail::LoadAssetRef(path, typeid(T), ctx);
-                if (!asset)
-                    return false;
-                out = asset.template As<T>();
-                if (!out)
-                    return ctx.Fail("asset '" + path + "' is not of the field's type");
-            }
-            return true;
-        }
-        if constexpr (std::is_base_of_v<Component, T> || std::is_same_v<T, SceneObject>) {
-            Json copy = v;
-            Ref<T>* target = &out;
-            ctx.Defer([copy, target](LoadContext& c) {
-                SceneObject* obj = detail::ResolveLocal(copy, c);
-                if (!obj)
-                    return false;
-                if constexpr (std::is_same_v<T, SceneObject>) {
-                    *target = Ref<T>(obj);
-                } else {
-                    Component* comp = nullptr;
-                    if (copy.contains("component")) {
-                        if (!copy["component"].is_string())
-                            return c.Fail("component type must be a string");
-                        comp = detail::FindComponentByTypeName(*obj,
-                                                               copy["component"].template get<std::string>());
-                        if (!comp)
-                            return c.Fail("object '" + copy["ref"].template get<std::string>() +
-                                          "' has no component '" +
-                                          copy["component"].template get<std::string>() + "'");
-                        *target = Ref<T>(dynamic_cast<T*>(comp));
-                        if (!*target)
-                            return c.Fail("component '" + copy["component"].template get<std::string>() +
-                                          "' is not of the field's type");
-                    } else {
-                        *target = obj->GetComponent<T>();
-                        if (!*target)
-                            return c.Fail("object '" + copy["ref"].template get<std::string>() +
-                                          "' has no component of the field's type");
-                    }
-                }
-                return true;
-            });
-            return true;
-        } else {
-            return ctx.Fail("a reference to an asset type needs {\"asset\": path}");
-        }
-    }
-    static void Copy(Ref<T>& d, const Ref<T>& s, const CloneContext& ctx) { d = ctx.Remap(s); }
-};
+template <class M>
+const ValueType& ValueTypeOf() {
+    static const ValueType type = detail::MakeValueType<M>();
+    return type;
+}
 
 // ---- builder and registry templates -------------------------------------------------------
 
@@ -373,15 +298,15 @@ template <class M, class C>
 TypeBuilder<T>& TypeBuilder<T>::Field(const std::string& name, M C::*member) {
     static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>,
                   "the member must belong to T or a base of T");
-    _info.fields.push_back(
-        FieldInfo{name,
-                  [member](void* o, const Json& v, LoadContext& ctx) {
-                      return FieldCodec<M>::Read(static_cast<C*>(static_cast<T*>(o))->*member, v, ctx);
-                  },
-                  [member](void* d, const void* s, const CloneContext& ctx) {
-                      FieldCodec<M>::Copy(static_cast<C*>(static_cast<T*>(d))->*member,
-                                          static_cast<const C*>(static_cast<const T*>(s))->*member, ctx);
-                  }});
+    FieldInfo f;
+    f.name = name;
+    f.type = &ValueTypeOf<M>();
+    f.address = [member](void* o) -> void* { return &(static_cast<C*>(static_cast<T*>(o))->*member); };
+    f.copy = [member](void* d, const void* s, const CloneContext& ctx) {
+        detail::CopyValue(static_cast<C*>(static_cast<T*>(d))->*member,
+                          static_cast<const C*>(static_cast<const T*>(s))->*member, ctx);
+    };
+    _info.fields.push_back(std::move(f));
     return *this;
 }
 
@@ -390,20 +315,18 @@ template <class M, class C>
 TypeBuilder<T>& TypeBuilder<T>::Property(const std::string& name, M (C::*getter)() const,
                                          void (C::*setter)(M)) {
     using V = std::decay_t<M>;
-    _info.fields.push_back(FieldInfo{
-        name,
-        [setter](void* o, const Json& v, LoadContext& ctx) {
-            V value{};
-            if (!FieldCodec<V>::Read(value, v, ctx))
-                return false;
-            (static_cast<C*>(static_cast<T*>(o))->*setter)(value);
-            return true;
-        },
-        [getter, setter](void* d, const void* s, const CloneContext& ctx) {
-            V value{};
-            FieldCodec<V>::Copy(value, (static_cast<const C*>(static_cast<const T*>(s))->*getter)(), ctx);
-            (static_cast<C*>(static_cast<T*>(d))->*setter)(value);
-        }});
+    FieldInfo f;
+    f.name = name;
+    f.type = &ValueTypeOf<V>();
+    f.set = [setter](void* o, const void* value) {
+        (static_cast<C*>(static_cast<T*>(o))->*setter)(*static_cast<const V*>(value));
+    };
+    f.copy = [getter, setter](void* d, const void* s, const CloneContext& ctx) {
+        V value{};
+        detail::CopyValue(value, (static_cast<const C*>(static_cast<const T*>(s))->*getter)(), ctx);
+        (static_cast<C*>(static_cast<T*>(d))->*setter)(value);
+    };
+    _info.fields.push_back(std::move(f));
     return *this;
 }
 
@@ -414,17 +337,20 @@ TypeBuilder<T>& TypeBuilder<T>::Inherit() {
     TypeInfo base;
     TypeBuilder<B> builder(base);
     B::RegisterFields(builder);
-    for (auto& f : base.fields) {
-        auto read = f.read;
-        auto copy = f.copy;
-        _info.fields.push_back(FieldInfo{f.name,
-                                         [read](void* o, const Json& v, LoadContext& ctx) {
-                                             return read(static_cast<B*>(static_cast<T*>(o)), v, ctx);
-                                         },
-                                         [copy](void* d, const void* s, const CloneContext& ctx) {
-                                             copy(static_cast<B*>(static_cast<T*>(d)),
-                                                  static_cast<const B*>(static_cast<const T*>(s)), ctx);
-                                         }});
+    for (auto& bf : base.fields) {
+        FieldInfo f;
+        f.name = bf.name;
+        f.type = bf.type;
+        if (bf.address)
+            f.address = [address = bf.address](void* o) {
+                return address(static_cast<B*>(static_cast<T*>(o)));
+            };
+        if (bf.set)
+            f.set = [set = bf.set](void* o, const void* v) { set(static_cast<B*>(static_cast<T*>(o)), v); };
+        f.copy = [copy = bf.copy](void* d, const void* s, const CloneContext& ctx) {
+            copy(static_cast<B*>(static_cast<T*>(d)), static_cast<const B*>(static_cast<const T*>(s)), ctx);
+        };
+        _info.fields.push_back(std::move(f));
     }
     return *this;
 }
@@ -481,10 +407,14 @@ void TypeRegistry::RegisterPlain(const std::string& typeName) {
 
 template <class E>
 void TypeRegistry::RegisterEnum(std::vector<std::pair<std::string, E>> names) {
-    std::unordered_map<std::string, int> map;
-    for (auto& [n, v] : names)
-        map[n] = static_cast<int>(v);
-    detail::RegisterEnumNames(typeid(E), std::move(map));
+    static_assert(std::is_enum_v<E>);
+    EnumInfo info;
+    info.flags = detail::IsFlagSet<E>::value;
+    for (auto& [n, v] : names) {
+        info.values.emplace_back(n, static_cast<long long>(v));
+        info.mask |= static_cast<long long>(v);
+    }
+    AddEnum(typeid(E), std::move(info));
 }
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #include <stb_image.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <nlohmann/json.hpp>
 
+#include "platform/assets/ReadFile.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/render/Camera.h"
@@ -23,26 +23,17 @@
 namespace platform {
 namespace {
 
-bool ReadText(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return true;
-}
+using Json = nlohmann::json;
 
 std::unique_ptr<Object> LoadShader(const std::string& file, const std::string& assetPath,
                                    std::string& error) {
-    std::string text;
-    if (!ReadText(file, text)) {
-        error = "cannot read " + file;
+    std::string text, why;
+    if (!ReadFile(file, text, why)) {
+        error = file + ": " + why;
         return nullptr;
     }
     auto shader = std::make_unique<Shader>();
     std::string name = assetPath.compare(0, 8, "Shaders/") == 0 ? assetPath.substr(8) : assetPath;
-    std::string why;
     ShaderIncludes::Result expanded;
     const ShaderIncludes::Reader includes = ShaderIncludes::FolderReader(Resources::root() + "/Shaders");
     if (!ShaderIncludes::Expand(name + ".glsl", text, includes, expanded, why) ||
@@ -86,21 +77,24 @@ bool ReadNumbers(const Json& v, float* out, std::size_t count) {
 
 std::unique_ptr<Object> LoadMaterial(const std::string& file, const std::string& assetPath,
                                      std::string& error) {
-    std::string text;
-    if (!ReadText(file, text))
+    std::string text, reason;
+    if (!ReadFile(file, text, reason))
         return nullptr;
     Json doc = Json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || doc.value("type", "") != "Material")
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("type") || doc["type"] != "Material")
         return nullptr;  // not a material
     auto fail = [&](const std::string& why) -> std::unique_ptr<Object> {
         error = file + ": " + why;
         return nullptr;
     };
-    if (!doc.contains("shader") || !doc["shader"].is_string())
+    if (!doc.contains("shader") || !doc["shader"].is_string() || doc["shader"].get<std::string>().empty())
         return fail("a material needs a \"shader\" name");
-    Ref<Shader> shader = Shader::Find(doc["shader"].get<std::string>());
+    // Loaded here rather than through Shader::Find, so that the reason joins this one error line.
+    const std::string shaderName = doc["shader"].get<std::string>();
+    Ref<Shader> shader = Resources::LoadAsset("Shaders/" + shaderName, typeid(Shader), reason).As<Shader>();
     if (!shader)
-        return fail("shader '" + doc["shader"].get<std::string>() + "' not found");
+        return fail("shader '" + shaderName + "' could not be loaded (" +
+                    (reason.empty() ? "not a shader" : reason) + ")");
     auto mat = std::make_unique<Material>(shader);
     mat->name(assetPath);
     if (doc.contains("renderQueue")) {
@@ -130,9 +124,10 @@ std::unique_ptr<Object> LoadMaterial(const std::string& file, const std::string&
                 if (!v["texture"].is_string())
                     return fail("property '" + key + "': \"texture\" must be a store path");
                 std::string texPath = v["texture"].get<std::string>();
-                Ref<Texture2D> tex = Resources::Load<Texture2D>(texPath);
+                Ref<Texture2D> tex = Resources::LoadAsset(texPath, typeid(Texture2D), reason).As<Texture2D>();
                 if (!tex)
-                    return fail("property '" + key + "': texture '" + texPath + "' not found");
+                    return fail("property '" + key + "': texture '" + texPath + "' could not be loaded (" +
+                                (reason.empty() ? "not a texture" : reason) + ")");
                 mat->SetTexture(id, tex);
                 float two[2];
                 if (v.contains("scale")) {

@@ -1,0 +1,44 @@
+#pragma once
+// A resource store rooted in a fresh temporary folder, for tests that write the files they load.
+// Every type of every layer is registered (EngineTest does it).
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/assets/Resources.h"
+#include "tests/support/EngineTest.h"
+
+namespace sgtest {
+
+class StoreTest : public EngineTest {
+protected:
+    StoreTest() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = std::filesystem::temp_directory_path() /
+               (std::string("sg-store-") + info->test_suite_name() + "-" + info->name());
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        platform::Resources::SetRoot(root.string());
+    }
+    ~StoreTest() override {
+        platform::Resources::UnloadAll();
+        std::filesystem::remove_all(root);
+    }
+    void Write(const std::string& rel, const std::string& text) {
+        std::filesystem::create_directories((root / rel).parent_path());
+        std::ofstream(root / rel, std::ios::binary) << text;
+    }
+    void MakeFolder(const std::string& rel) { std::filesystem::create_directories(root / rel); }
+    // Copies a file of the shipped resource folder into the test store (shaders, textures).
+    void CopyShipped(const std::string& rel) {
+        std::filesystem::create_directories((root / rel).parent_path());
+        std::filesystem::copy_file(std::filesystem::path(SG_DEFAULT_RESOURCES) / rel, root / rel);
+    }
+
+    std::filesystem::path root;
+};
+
+}  // namespace sgtest
