@@ -262,7 +262,7 @@ void BulletWorld::AddBody(Rigidbody& body) {
     Transform& t = body.transform();
     btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, entry->proxy.compound.get());
     info.m_startWorldTransform = ToBt(t.position(), t.rotation());
-    info.m_friction = 0.6f;
+    info.m_friction = PhysicMaterial::kDefaultFriction;
     auto rb = std::make_unique<btRigidBody>(info);
     rb->setUserPointer(&entry->proxy);
     rb->setSleepingThresholds(0.1f, 0.1f);
@@ -501,7 +501,7 @@ void BulletWorld::BuildOwnProxy(ColliderEntry& entry) {
     if (entry.collider->isTrigger())
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    object->setFriction(0.6f);
+    object->setFriction(PhysicMaterial::kDefaultFriction);
     Transform& t = entry.collider->transform();
     proxy->position = t.position();
     proxy->rotation = t.rotation();
