@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "game/sandbox/SandboxTypes.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Transform.h"
 #include "tests/support/EngineTest.h"
@@ -15,10 +14,7 @@ using namespace platform;
 
 namespace {
 
-class SandboxScene : public sgtest::EngineTest {
-protected:
-    SandboxScene() { RegisterSandboxTypes(); }
-};
+class SandboxScene : public sgtest::EngineTest {};
 
 TEST_F(SandboxScene, SettlesKnocksAndLogsContacts) {
     ASSERT_TRUE(LoadScene("Scenes/Sandbox", scene())) << log.Dump();
