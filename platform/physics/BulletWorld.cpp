@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -131,6 +132,7 @@ btTransform RelativePose(const Transform& collider, const Transform& body) {
 }  // namespace
 
 BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
+    InstallBulletMemory();
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
