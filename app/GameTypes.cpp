@@ -2,7 +2,6 @@
 
 #include "debug/DebugTypes.h"
 #include "game/GameLayerTypes.h"
-#include "game/sandbox/SandboxTypes.h"
 #include "game/world/WorldTypes.h"
 #include "kit/KitTypes.h"
 #include "platform/EngineTypes.h"
@@ -12,6 +11,5 @@ void RegisterAllGameTypes() {
     RegisterKitTypes();
     RegisterGameLayerTypes();
     RegisterWorldRenderTypes();
-    RegisterSandboxTypes();
     RegisterDebugTypes();
 }

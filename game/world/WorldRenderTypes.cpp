@@ -1,4 +1,3 @@
-#include "game/world/RenderSandbox.h"
 #include "game/world/ShadowCamera.h"
 #include "game/world/SilhouetteView.h"
 #include "game/world/WorldTypes.h"
@@ -9,7 +8,6 @@ void RegisterWorldRenderTypes() {
     using platform::TypeRegistry;
     TypeRegistry::RegisterComponent<ShadowCamera>("ShadowCamera");
     TypeRegistry::RegisterComponent<SilhouetteView>("SilhouetteView");
-    TypeRegistry::RegisterComponent<RenderSandbox>("RenderSandbox");
     // The toolkit's texture scroller is used by the world's scenes; the toolkit has no type list.
     TypeRegistry::RegisterComponent<Corvix::Scripts::Views::UvScroller>("UvScroller");
 }

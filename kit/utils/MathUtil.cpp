@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-// The foot of the perpendicular is found through the in-plane part of the offset rather than
-// by subtracting the normal part directly; callers rely on these exact results (and on the
-// division by zero for a point on the normal line), so the longer route is kept on purpose.
+// The perpendicular to the plane is the offset's normal part, negated. Going through the offset's
+// in-plane direction instead (and keeping only that part) was rejected: that direction is zero
+// for a point on the normal line through the plane's point, and dividing by it gave NaN there.
 
 namespace Corvix::Scripts::Utils {
 
@@ -23,13 +23,8 @@ Vector3 MathUtil::CalcOrthographicProjectionVector(Vector3 vector, Vector3 axis)
 
 Vector3 MathUtil::CalcOrthogonalToPlaneVector(Vector3 point, const Math::MPlane& plane) {
     const Vector3 n = plane.normal;
-    const Vector3 p0 = plane.onPoint;
-    const Vector3 v = point - p0;
-    const Vector3 inPlane = Vector3::Cross(Vector3::Cross(n, v), n);
-    // Divided by hand: Vector3::normalized() would turn a tiny in-plane part into zero.
-    const Vector3 u = inPlane / inPlane.magnitude();
-    const Vector3 q = CalcOrthographicProjectionVector(v, u);
-    return p0 + q - point;
+    const Vector3 v = point - plane.onPoint;
+    return n * (-Vector3::Dot(n, v) / n.sqrMagnitude());
 }
 
 float MathUtil::CalcTriangle2DArea(Vector2 v1, Vector2 v2, Vector2 v3) {

@@ -1,6 +1,6 @@
 #pragma once
-// Vector geometry helpers. Degenerate inputs (a line parallel to the plane, a zero axis, a point
-// on the plane's normal line through its point) give non-finite results; callers avoid them.
+// Vector geometry helpers. Degenerate inputs (a line parallel to the plane, a zero axis, a plane
+// with a zero normal) give non-finite results; callers avoid them.
 
 #include "kit/math/MPlane.h"
 #include "platform/core/MathTypes.h"
@@ -18,7 +18,8 @@ public:
     // The projection of `vector` on the line of `axis` (any length, not zero).
     static platform::Vector3 CalcOrthographicProjectionVector(platform::Vector3 vector,
                                                               platform::Vector3 axis);
-    // From `point` to its perpendicular foot on `plane`.
+    // From `point` to its perpendicular foot on `plane`; zero for a point on the plane. Defined
+    // everywhere, the normal line through the plane's point included.
     static platform::Vector3 CalcOrthogonalToPlaneVector(platform::Vector3 point, const Math::MPlane& plane);
     static float CalcTriangle2DArea(platform::Vector2 v1, platform::Vector2 v2, platform::Vector2 v3);
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -131,6 +132,7 @@ btTransform RelativePose(const Transform& collider, const Transform& body) {
 }  // namespace
 
 BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
+    InstallBulletMemory();
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
@@ -262,7 +264,7 @@ void BulletWorld::AddBody(Rigidbody& body) {
     Transform& t = body.transform();
     btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, entry->proxy.compound.get());
     info.m_startWorldTransform = ToBt(t.position(), t.rotation());
-    info.m_friction = 0.6f;
+    info.m_friction = PhysicMaterial::kDefaultFriction;
     auto rb = std::make_unique<btRigidBody>(info);
     rb->setUserPointer(&entry->proxy);
     // Gravity is set per body (useGravity). Without this flag, re-adding a body to the world
@@ -504,7 +506,7 @@ void BulletWorld::BuildOwnProxy(ColliderEntry& entry) {
     if (entry.collider->isTrigger())
         flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object->setCollisionFlags(flags);
-    object->setFriction(0.6f);
+    object->setFriction(PhysicMaterial::kDefaultFriction);
     Transform& t = entry.collider->transform();
     proxy->position = t.position();
     proxy->rotation = t.rotation();

@@ -39,7 +39,7 @@ public:
 
     bool isTrigger() const { return _isTrigger; }
     void isTrigger(bool value);
-    // Empty: the default surface (friction 0.6, no bounce).
+    // Empty: the default surface (PhysicMaterial::kDefaultFriction, no bounce).
     Ref<PhysicMaterial> sharedMaterial() const { return _sharedMaterial; }
     void sharedMaterial(Ref<PhysicMaterial> material);
     Ref<PhysicMaterial> material() const { return _sharedMaterial; }

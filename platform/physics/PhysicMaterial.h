@@ -14,6 +14,9 @@ class PhysicMaterial : public Object {
 public:
     PhysicMaterial() = default;
 
+    // Friction of a new material, and of a collider or Bullet object that has no material.
+    static constexpr float kDefaultFriction = 0.6f;
+
     // The solver has one friction coefficient per contact: it uses the combined dynamic friction.
     float dynamicFriction() const { return _dynamicFriction; }
     void dynamicFriction(float v) { _dynamicFriction = v; }
@@ -32,8 +35,8 @@ public:
     static void RegisterFields(TypeBuilder<PhysicMaterial>& t);
 
 private:
-    float _dynamicFriction = 0.6f;
-    float _staticFriction = 0.6f;
+    float _dynamicFriction = kDefaultFriction;
+    float _staticFriction = kDefaultFriction;
     float _bounciness = 0.0f;
     PhysicMaterialCombine _frictionCombine = PhysicMaterialCombine::Average;
     PhysicMaterialCombine _bounceCombine = PhysicMaterialCombine::Average;

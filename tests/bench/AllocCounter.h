@@ -1,5 +1,7 @@
 #pragma once
-// Counts heap allocations made through global operator new in the benchmark binary.
+// Counts the heap allocations of the binary that links it: global operator new, and (glibc builds
+// without AddressSanitizer) malloc, calloc, realloc, aligned_alloc, posix_memalign, memalign,
+// valloc and pvalloc called from any library. Frees are not counted.
 // Report one iteration's count as the `allocs` counter:
 //   sgbench::AllocScope scope; ...work...; state.counters["allocs"] = scope.perIteration(state);
 
@@ -10,6 +12,8 @@
 namespace sgbench {
 
 std::uint64_t AllocationCount();
+// False where only operator new is counted (AddressSanitizer builds, C libraries other than glibc).
+bool CountsCAllocations();
 
 class AllocScope {
 public:

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -84,7 +85,12 @@ void BM_PhysicsGameWorkload(benchmark::State& state) {
         work.Advance();
         world->FixedStep(0.02f);
     }
+    // Read before the counter map below takes its own node from the heap.
+    const std::uint64_t made = allocs.count();
     state.counters["allocs"] = allocs.perIteration(state);
+    // A steady-state step must not touch the heap; the smoke run fails on this error.
+    if (made != 0)
+        state.SkipWithError("a steady-state physics step allocated");
 }
 BENCHMARK(BM_PhysicsGameWorkload)->Unit(benchmark::kMicrosecond);
 

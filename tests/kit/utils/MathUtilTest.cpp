@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 namespace {
 
 using Corvix::Scripts::Math::MPlane;
@@ -63,16 +61,18 @@ TEST(MathUtilTest, CalcOrthogonalToPlaneVector) {
         {"below the plane", {-1, -2, 4}, {0, 1, 0}, {0, 1, 0}, {0, 3, 0}},
         // n = (1,1,0)/sqrt2: v's normal part is (1,1,0), so the foot is (1,-1,0).
         {"tilted plane", {2, 0, 0}, {0, 0, 0}, {1, 1, 0}, {-1, -1, 0}},
+        // Points on the normal line through the plane's point have no in-plane offset at all.
+        {"on the normal line, above", {0, 4, 0}, {0, 0, 0}, {0, 1, 0}, {0, -4, 0}},
+        {"on the normal line, below", {0, -5, 0}, {0, 0, 0}, {0, 1, 0}, {0, 5, 0}},
+        {"the plane's own point", {1, 2, 3}, {1, 2, 3}, {0, 1, 0}, {0, 0, 0}},
+        {"normal line of a long z normal", {1, 1, -3}, {1, 1, 1}, {0, 0, 2}, {0, 0, 4}},
+        // n = (1,1,0): the point (3,3,0) lies on the normal line through (1,1,0), 2·sqrt2 out.
+        {"normal line of a tilted plane", {3, 3, 0}, {1, 1, 0}, {1, 1, 0}, {-2, -2, 0}},
     };
     for (const Row& r : rows) {
         ExpectNear(r.expected, MathUtil::CalcOrthogonalToPlaneVector(r.point, MPlane(r.onPoint, r.normal)),
                    r.name);
     }
-}
-
-TEST(MathUtilTest, CalcOrthogonalToPlaneVectorOnTheNormalLineIsNotFinite) {
-    const Vector3 d = MathUtil::CalcOrthogonalToPlaneVector({0, 4, 0}, MPlane({0, 0, 0}, {0, 1, 0}));
-    EXPECT_FALSE(std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z));
 }
 
 TEST(MathUtilTest, CalcTriangle2DArea) {

@@ -64,15 +64,28 @@ TEST_F(PhysicsUtilTest, FilterComponentYieldsOnlyTheCollidersWithTheType) {
     EXPECT_EQ(found.Count(), 2) << "the array is read at enumeration time";
 }
 
-// The perpendicular-foot helper has no answer on the normal line through the plane's point (its
-// in-plane direction is zero), so the examples' points are taken one unit off that line.
 TEST_F(PhysicsUtilTest, UnderPlaneWorkedExamples) {
+    struct Row {
+        const char* name;
+        Vector3 position;
+        float thickness;
+        bool under;
+    };
+    // The plane through the origin with normal (0, 1, 0); the first rows lie on its normal line.
+    const Row rows[] = {
+        {"1 below, no thickness", {0, -1, 0}, 0, true},
+        {"1 below, thick", {0, -1, 0}, 100, true},
+        {"5 below", {0, -5, 0}, 0, true},
+        {"0.5 above, thickness 0.5", {0, 0.5f, 0}, 0.5f, true},
+        {"0.5 above, thickness 0.6", {0, 0.5f, 0}, 0.6f, true},
+        {"0.5 above, thickness 0.4", {0, 0.5f, 0}, 0.4f, false},
+        {"on the plane's point", {0, 0, 0}, 0, true},
+        {"1 below, off the normal line", {1, -1, 0}, 0, true},
+        {"0.5 above, off the normal line, thickness 0.4", {1, 0.5f, 0}, 0.4f, false},
+    };
     MPlane ground(Vector3(0, 0, 0), Vector3(0, 1, 0));
-    EXPECT_TRUE(PhysicsUtil::IsUnderPlane(ground, Vector3(1, -1, 0), 0));
-    EXPECT_TRUE(PhysicsUtil::IsUnderPlane(ground, Vector3(1, -1, 0), 100));
-    EXPECT_TRUE(PhysicsUtil::IsUnderPlane(ground, Vector3(1, 0.5f, 0), 0.5f));
-    EXPECT_TRUE(PhysicsUtil::IsUnderPlane(ground, Vector3(1, 0.5f, 0), 0.6f));
-    EXPECT_FALSE(PhysicsUtil::IsUnderPlane(ground, Vector3(1, 0.5f, 0), 0.4f));
+    for (const Row& r : rows)
+        EXPECT_EQ(PhysicsUtil::IsUnderPlane(ground, r.position, r.thickness), r.under) << r.name;
     EXPECT_TRUE(PhysicsUtil::IsUnderPlaneByOrthogonalVec(ground, Vector3(0, 1, 0), 0))
         << "plane above the point";
     EXPECT_FALSE(PhysicsUtil::IsUnderPlaneByOrthogonalVec(ground, Vector3(0, -1, 0), 0.99f));
@@ -80,12 +93,16 @@ TEST_F(PhysicsUtilTest, UnderPlaneWorkedExamples) {
 
 TEST_F(PhysicsUtilTest, BuoyancyOfASphereNearTheWater) {
     MPlane water(Vector3(0, 0, 0), Vector3(0, 1, 0));
-    EXPECT_EQ(PhysicsUtil::CalcBuoyancy(water, Vector3(1, 2, 0), 1, -9.81f, 1), Vector3::zero());
+    EXPECT_EQ(PhysicsUtil::CalcBuoyancy(water, Vector3(0, 2, 0), 1, -9.81f, 1), Vector3::zero());
     // Centre 0.5 above the plane, radius 1: cap height d = 0.5, a² = 0.75,
-    // V = π·0.5·(2.25 + 0.25)/6 = 0.6544985; force = 1000·(1 − V)·V·9.81 = 2218.34 up.
-    Vector3 f = PhysicsUtil::CalcBuoyancy(water, Vector3(1, 0.5f, 0), 1, -9.81f, 1);
-    EXPECT_NEAR(f.y, 2218.34f, 0.05f);
-    EXPECT_EQ(f.x, 0.0f);
+    // V = π·0.5·(2.25 + 0.25)/6 = 0.6544985; force = 1000·(1 − V)·V·9.81 = 2218.34 up. The same
+    // on the normal line through the plane's point and next to it.
+    for (float x : {0.0f, 0.001f, 1.0f}) {
+        Vector3 f = PhysicsUtil::CalcBuoyancy(water, Vector3(x, 0.5f, 0), 1, -9.81f, 1);
+        EXPECT_NEAR(f.y, 2218.34f, 0.05f) << "x = " << x;
+        EXPECT_EQ(f.x, 0.0f) << "x = " << x;
+        EXPECT_EQ(f.z, 0.0f) << "x = " << x;
+    }
     // Half the engine's gravity: k = 2, so s grows by 8 and the force by 8 · 0.5 (factor) / 2 (g).
     Vector3 g = PhysicsUtil::CalcBuoyancy(water, Vector3(1, 0.5f, 0), 1, -4.905f, 0.5f);
     EXPECT_NEAR(g.y, 4436.67f, 0.1f);

@@ -1,4 +1,4 @@
-#include "game/sandbox/ContactLogger.h"
+#include "debug/sandbox/ContactLogger.h"
 
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Log.h"

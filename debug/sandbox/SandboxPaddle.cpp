@@ -1,4 +1,4 @@
-#include "game/sandbox/SandboxPaddle.h"
+#include "debug/sandbox/SandboxPaddle.h"
 
 #include <cmath>
 

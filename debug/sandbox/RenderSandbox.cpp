@@ -1,4 +1,4 @@
-#include "game/world/RenderSandbox.h"
+#include "debug/sandbox/RenderSandbox.h"
 
 #include <cmath>
 
