@@ -5,6 +5,7 @@
 #include "game/world/WorldTypes.h"
 #include "kit/KitTypes.h"
 #include "platform/EngineTypes.h"
+#include "samples/SampleTypes.h"
 
 void RegisterAllGameTypes() {
     platform::RegisterEngineTypes();
@@ -12,4 +13,5 @@ void RegisterAllGameTypes() {
     RegisterGameLayerTypes();
     RegisterWorldRenderTypes();
     RegisterDebugTypes();
+    RegisterSampleTypes();
 }

@@ -23,7 +23,7 @@ struct Pending {
 
 SceneObject& CloneTree(const SceneObject& src, Scene& scene, SceneObject* parent, CloneContext& ctx,
                        std::vector<SceneObject*>& created, std::vector<Pending>& pending) {
-    SceneObject& dst = scene.CreateObject(src.name(), parent, false);
+    SceneObject& dst = scene.CreateObject(src.name(), parent, false, src.transform().NewOfSameKind());
     created.push_back(&dst);
     dst.tag(src.tag());
     dst.layer(src.layer());

@@ -44,14 +44,14 @@ double SecondsToClear(Scene& scene, int roots) {
 }
 
 TEST_F(SceneTest, ClearingGrowsLinearlyWithTheNumberOfObjects) {
-    // Quadratic tear-down made 4x the objects cost 16x the time; linear costs about 4x.
+    // Quadratic tear-down made 8x the objects cost 64x the time; linear costs about 8x.
     double small = 1e9, large = 1e9;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        small = std::min(small, SecondsToClear(scene(), 20000));
+        small = std::min(small, SecondsToClear(scene(), 10000));
         large = std::min(large, SecondsToClear(scene(), 80000));
     }
     EXPECT_TRUE(scene().roots().empty());
-    EXPECT_LT(large / small, 9.0) << "small " << small << " s, large " << large << " s";
+    EXPECT_LT(large / small, 24.0) << "small " << small << " s, large " << large << " s";
 }
 
 }  // namespace

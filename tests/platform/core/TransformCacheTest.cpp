@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/assets/Resources.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
@@ -90,6 +91,13 @@ TEST_F(TransformCacheTest, AnObjectKeepsTheKindOfTransformItWasMadeWith) {
     EXPECT_EQ(ui.GetComponent<Transform>().get(), &ui.transform());
     ui.transform().localPosition(Vector3(1, 2, 0));
     ExpectNear(ui.transform().position(), Vector3(1, 2, 0), 0);
+
+    scene().CreateObject("Label", &ui);
+    Ref<SceneObject> copy = Instantiate(ui);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(dynamic_cast<RectTransform*>(&copy->transform()), nullptr) << "a clone keeps the kind";
+    ASSERT_EQ(copy->transform().childCount(), 1);
+    EXPECT_EQ(dynamic_cast<RectTransform*>(copy->transform().GetChild(0)), nullptr);
 }
 
 }  // namespace

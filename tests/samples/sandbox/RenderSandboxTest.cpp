@@ -1,7 +1,7 @@
 // The render sandbox scene runs headless: the board shows the shadow camera's texture, the debug
 // lines are drawn, the arms swing mirror-wise, and the shadow texture goes with the driver.
 
-#include "debug/sandbox/RenderSandbox.h"
+#include "samples/sandbox/RenderSandbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "debug/sandbox/RenderSandbox.h"
+#include "samples/sandbox/RenderSandbox.h"
 
 #include <cmath>
 

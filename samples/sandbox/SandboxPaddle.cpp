@@ -1,4 +1,4 @@
-#include "debug/sandbox/SandboxPaddle.h"
+#include "samples/sandbox/SandboxPaddle.h"
 
 #include <cmath>
 

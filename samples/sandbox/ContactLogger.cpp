@@ -1,4 +1,4 @@
-#include "debug/sandbox/ContactLogger.h"
+#include "samples/sandbox/ContactLogger.h"
 
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Log.h"

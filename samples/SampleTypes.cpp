@@ -1,0 +1,14 @@
+#include "samples/SampleTypes.h"
+
+#include "platform/assets/TypeRegistry.h"
+#include "samples/sandbox/ContactLogger.h"
+#include "samples/sandbox/RenderSandbox.h"
+#include "samples/sandbox/SandboxPaddle.h"
+
+void RegisterSampleTypes() {
+    using platform::TypeRegistry;
+    // The sandbox scenes (Scenes/Sandbox, Scenes/RenderSandbox).
+    TypeRegistry::RegisterComponent<SandboxPaddle>("SandboxPaddle");
+    TypeRegistry::RegisterComponent<ContactLogger>("ContactLogger");
+    TypeRegistry::RegisterComponent<RenderSandbox>("RenderSandbox");
+}

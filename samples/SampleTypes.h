@@ -1,0 +1,4 @@
+#pragma once
+// Registers the sample scenes' component types. Safe to call more than once.
+
+void RegisterSampleTypes();
