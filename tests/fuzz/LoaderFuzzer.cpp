@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (!ec)
         fs::create_directories(root / "Fuzz", ec);
     if (ec) {
-        std::fprintf(stderr, "[Fuzz] resource copy into '%s' failed: %s\n", root.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "[Fuzz] resource copy into '%s' failed: %s\n", root.c_str(),
+                     ec.message().c_str());
         std::exit(1);
     }
     Root() = root.string();
