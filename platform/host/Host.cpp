@@ -40,6 +40,8 @@ int RunFrames(const HostOptions& options, Engine& engine, WindowHost* window, Of
     const int frames = options.frames >= 0 ? options.frames : (window ? -1 : 600);
     const float headlessFrameTime = options.frameTime.value_or(1.0f / 60.0f);
     FrameFence fence;
+    if (window)
+        window->TakeFrameSeconds();  // the first frame does not count the time the scene took to load
     int frame = 0;
     for (; frames < 0 || frame < frames; ++frame) {
         float seconds = headlessFrameTime;
