@@ -55,6 +55,16 @@ bool CommandLine::Parse(const std::vector<std::string>& args, HostOptions& out, 
             v = args[++i];
             return true;
         };
+        // A path flag given an empty value (an unset shell variable) must not fall back silently.
+        auto path = [&](std::string& v) {
+            if (!value(v))
+                return false;
+            if (v.empty()) {
+                error = "flag " + a + " needs a path, got ''";
+                return false;
+            }
+            return true;
+        };
         std::string v;
         long long n = 0;
         if (a == "--headless") {
@@ -64,19 +74,19 @@ bool CommandLine::Parse(const std::vector<std::string>& args, HostOptions& out, 
         } else if (a == "--autoplay") {
             out.autoplay = true;
         } else if (a == "--resources") {
-            if (!value(out.resources))
+            if (!path(out.resources))
                 return false;
         } else if (a == "--scene") {
-            if (!value(out.scene))
+            if (!path(out.scene))
                 return false;
         } else if (a == "--input") {
-            if (!value(out.inputScript))
+            if (!path(out.inputScript))
                 return false;
         } else if (a == "--events") {
-            if (!value(out.eventsFile))
+            if (!path(out.eventsFile))
                 return false;
         } else if (a == "--screenshot") {
-            if (!value(out.screenshot))
+            if (!path(out.screenshot))
                 return false;
         } else if (a == "--frames") {
             if (!value(v))
@@ -123,7 +133,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, HostOptions& out, 
                 return false;
             }
             out.screenshotEvery = static_cast<int>(n);
-            if (!value(out.screenshotDir))
+            if (!path(out.screenshotDir))
                 return false;
         } else {
             error = "unknown flag '" + a + "'";

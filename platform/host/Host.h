@@ -1,6 +1,8 @@
 #pragma once
-// Runs the engine for the executable: loads the scene, drives frames, and returns the exit
-// status (0 done, 2 the scene could not be loaded or a path was refused).
+// Runs the engine for the executable: checks the flags' files, opens the event file, loads the
+// scene, drives frames in a window or headless, and returns the exit status (0 done; 2 a flag
+// cannot be carried out or the scene could not be loaded; 1 a picture that was asked for could
+// not be written after all, e.g. a full disk).
 
 #include <functional>
 
@@ -16,9 +18,6 @@ struct HostHooks {
 class Host {
 public:
     static int Run(const HostOptions& options, const HostHooks& hooks);
-
-private:
-    static int RunHeadless(const HostOptions& options, const HostHooks& hooks);
 };
 
 }  // namespace platform

@@ -1,22 +1,45 @@
 #pragma once
-// The window mode of the executable: an SDL2 window, frames paced to the application's target
-// frame rate, focus loss and minimise reported as pause and resume.
+// The window side of a run: an SDL2 window attached to the render device, its events (focus
+// loss and minimise reported to the engine as pause and resume), presenting each frame and
+// pacing frames to the application's target frame rate. Start-up and the frame loop are the
+// host's (Host.cpp), shared with headless runs.
 
 #include <functional>
+#include <memory>
 
 #include "platform/host/CommandLine.h"
-#include "platform/host/Host.h"
 
 namespace platform {
 
+class Engine;
+
 class WindowHost {
 public:
-    // Runs until the window closes or `options.frames` frames have run. Exit status as Host::Run;
-    // -1 when no window could be opened (the caller falls back to headless).
-    static int Run(const HostOptions& options, const HostHooks& hooks);
+    // Opens the window and attaches it to the render device; null (error logged) when there is
+    // no window to be had, and the caller runs headless instead.
+    static std::unique_ptr<WindowHost> Open(const HostOptions& options);
+    // Detaches the window from the render device and closes it.
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    // Handles the events that arrived since the last frame; false once the window was closed.
+    bool PollEvents(Engine& engine);
+    // Wall-clock seconds since the previous call (the first call: since Open).
+    float TakeFrameSeconds();
+    // Shows the frame (unless minimised) and sleeps out the rest of the frame's time budget.
+    void EndFrame();
+
     // Sees every SDL event (as a `const SDL_Event*`) before the host handles it: the input module's
     // hook for pointer and touch events.
     static void SetEventListener(std::function<void(const void* sdlEvent)> listener);
+
+private:
+    WindowHost();
+
+    unsigned long long _last = 0;        // performance counter at the previous frame
+    unsigned long long _frameStart = 0;  // performance counter when the frame began
+    bool _minimised = false;
 };
 
 }  // namespace platform

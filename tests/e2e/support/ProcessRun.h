@@ -1,0 +1,25 @@
+#pragma once
+// Runs the built shadowgates executable as a child process, the way CI and a player would, and
+// reports what can be seen from outside: exit status, standard error, peak memory.
+
+#include <string>
+#include <vector>
+
+namespace sgtest {
+
+struct ProcessResult {
+    int exitStatus = -1;  // -1 when the child did not exit normally (a signal, a failed start)
+    std::string standardError;
+    long maxRssKilobytes = 0;
+};
+
+// Runs shadowgates with `args`; the path comes from the build (SG_SHADOWGATES_EXE).
+ProcessResult RunShadowgates(const std::vector<std::string>& args);
+
+// A fresh, empty folder for one test, removed by the caller (or left for a look on failure).
+std::string MakeTempFolder(const std::string& name);
+
+// The whole content of a text file, empty when it cannot be read.
+std::string ReadTextFile(const std::string& path);
+
+}  // namespace sgtest
