@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "platform/assets/FieldReader.h"
 #include "platform/assets/TypeRegistry.h"
 
 // Key lists are read by codecs of their own rather than as lists of plain groups: a key is a
@@ -18,14 +19,14 @@ template <class Key, class Fill>
 bool ReadKeyRows(std::vector<Key>& out, const Json& v, LoadContext& ctx, std::size_t width, const char* shape,
                  Fill fill) {
     if (!v.is_array())
-        return ctx.Fail(std::string("expected a list of keys ") + shape + ", got " + detail::KindOf(v));
+        return ctx.Fail(std::string("expected a list of keys ") + shape + ", got " + FieldReader::KindOf(v));
     out.clear();
     out.reserve(v.size());
     std::string base = ctx.field;
     float values[5] = {};
     for (std::size_t i = 0; i < v.size(); ++i) {
         ctx.field = base + "[" + std::to_string(i) + "]";
-        if (!detail::ReadFloats(values, static_cast<int>(width), v[i], ctx, shape))
+        if (!FieldReader::ReadNumbers(values, width, v[i], ctx, shape))
             return false;
         for (std::size_t k = 0; k < width; ++k)
             if (!std::isfinite(values[k]))
@@ -42,39 +43,31 @@ bool ReadKeyRows(std::vector<Key>& out, const Json& v, LoadContext& ctx, std::si
     ctx.field = base;
     return true;
 }
+
+bool ReadRotationKeys(void* value, const Json& v, LoadContext& ctx) {
+    return ReadKeyRows(*static_cast<std::vector<RotationKey>*>(value), v, ctx, 5, "[t, x, y, z, w]",
+                       [](RotationKey& k, const float* q, LoadContext& c) {
+                           float norm = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+                           if (norm < 1e-6f)
+                               return c.Fail("a rotation key needs a non-zero quaternion");
+                           k.value = Quaternion(q[0] / norm, q[1] / norm, q[2] / norm, q[3] / norm);
+                           return true;
+                       });
+}
+
+bool ReadPositionKeys(void* value, const Json& v, LoadContext& ctx) {
+    return ReadKeyRows(*static_cast<std::vector<PositionKey>*>(value), v, ctx, 4, "[t, x, y, z]",
+                       [](PositionKey& k, const float* p, LoadContext&) {
+                           k.value = Vector3(p[0], p[1], p[2]);
+                           return true;
+                       });
+}
 }  // namespace
 
-template <>
-struct FieldCodec<std::vector<RotationKey>> {
-    static bool Read(std::vector<RotationKey>& out, const Json& v, LoadContext& ctx) {
-        return ReadKeyRows(out, v, ctx, 5, "[t, x, y, z, w]",
-                           [](RotationKey& k, const float* q, LoadContext& c) {
-                               float norm = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-                               if (norm < 1e-6f)
-                                   return c.Fail("a rotation key needs a non-zero quaternion");
-                               k.value = Quaternion(q[0] / norm, q[1] / norm, q[2] / norm, q[3] / norm);
-                               return true;
-                           });
-    }
-    static void Copy(std::vector<RotationKey>& d, const std::vector<RotationKey>& s, const CloneContext&) {
-        d = s;
-    }
-};
-
-template <>
-struct FieldCodec<std::vector<PositionKey>> {
-    static bool Read(std::vector<PositionKey>& out, const Json& v, LoadContext& ctx) {
-        return ReadKeyRows(out, v, ctx, 4, "[t, x, y, z]", [](PositionKey& k, const float* p, LoadContext&) {
-            k.value = Vector3(p[0], p[1], p[2]);
-            return true;
-        });
-    }
-    static void Copy(std::vector<PositionKey>& d, const std::vector<PositionKey>& s, const CloneContext&) {
-        d = s;
-    }
-};
-
+// The key lists' readers are registered with the fields that hold them.
 void KeyTracks::RegisterFields(TypeBuilder<KeyTracks>& t) {
+    FieldReader::AddCodec(typeid(std::vector<RotationKey>), &ReadRotationKeys);
+    FieldReader::AddCodec(typeid(std::vector<PositionKey>), &ReadPositionKeys);
     t.Field("rotations", &KeyTracks::rotations).Field("positions", &KeyTracks::positions);
 }
 
@@ -87,7 +80,8 @@ void AnimationClip::RegisterFields(TypeBuilder<AnimationClip>& t) {
         .Field("frameRate", &AnimationClip::_frameRate)
         .Field("loop", &AnimationClip::_loop)
         .Field("tracks", &AnimationClip::_tracks)
-        .Field("root", &AnimationClip::_root);
+        .Field("root", &AnimationClip::_root)
+        .Validate(&AnimationClip::CheckLoaded);
 }
 
 namespace {
@@ -98,12 +92,14 @@ std::size_t SegmentEnd(const std::vector<Key>& keys, float t) {
 }
 
 template <class Key>
-bool CheckKeyTimes(const std::vector<Key>& keys, float length, const std::string& field, LoadContext& ctx) {
+bool CheckKeyTimes(const std::vector<Key>& keys, float length, const std::string& listField,
+                   std::string& field, std::string& why) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (keys[i].time < 0 || keys[i].time > length) {
-            ctx.field = field + "[" + std::to_string(i) + "]";
-            return ctx.Fail("key time " + std::to_string(keys[i].time) +
-                            " is outside the clip's length [0, " + std::to_string(length) + "]");
+            field = listField + "[" + std::to_string(i) + "]";
+            why = "key time " + std::to_string(keys[i].time) + " is outside the clip's length [0, " +
+                  std::to_string(length) + "]";
+            return false;
         }
     }
     return true;
@@ -132,31 +128,32 @@ Vector3 SampleKeys(const std::vector<PositionKey>& keys, float t) {
     return Vector3::Lerp(a.value, b.value, (t - a.time) / (b.time - a.time));
 }
 
-bool AnimationClip::CheckLoaded(LoadContext& ctx) const {
-    ctx.field = "length";
+bool AnimationClip::CheckLoaded(std::string& field, std::string& why) const {
+    auto fail = [&](std::string at, std::string reason) {
+        field = std::move(at);
+        why = std::move(reason);
+        return false;
+    };
     if (!(_length > 0) || !std::isfinite(_length))
-        return ctx.Fail("a clip needs a length above 0 seconds, got " + std::to_string(_length));
-    ctx.field = "frameRate";
+        return fail("length", "a clip needs a length above 0 seconds, got " + std::to_string(_length));
     if (!(_frameRate > 0) || !std::isfinite(_frameRate))
-        return ctx.Fail("a clip needs a frame rate above 0, got " + std::to_string(_frameRate));
+        return fail("frameRate", "a clip needs a frame rate above 0, got " + std::to_string(_frameRate));
     std::unordered_set<std::string> seen;
     for (std::size_t i = 0; i < _tracks.size(); ++i) {
         const BoneTrack& track = _tracks[i];
-        std::string field = "tracks[" + std::to_string(i) + "]";
-        ctx.field = field + ".bone";
+        std::string trackField = "tracks[" + std::to_string(i) + "]";
         if (track.bone.empty())
-            return ctx.Fail("a track needs the path of its bone");
+            return fail(trackField + ".bone", "a track needs the path of its bone");
         if (!seen.insert(track.bone).second)
-            return ctx.Fail("a second track for bone '" + track.bone + "'");
-        ctx.field = field;
+            return fail(trackField + ".bone", "a second track for bone '" + track.bone + "'");
         if (track.empty())
-            return ctx.Fail("the track of '" + track.bone + "' has no keys");
-        if (!CheckKeyTimes(track.rotations, _length, field + ".rotations", ctx) ||
-            !CheckKeyTimes(track.positions, _length, field + ".positions", ctx))
+            return fail(trackField, "the track of '" + track.bone + "' has no keys");
+        if (!CheckKeyTimes(track.rotations, _length, trackField + ".rotations", field, why) ||
+            !CheckKeyTimes(track.positions, _length, trackField + ".positions", field, why))
             return false;
     }
-    return CheckKeyTimes(_root.rotations, _length, "root.rotations", ctx) &&
-           CheckKeyTimes(_root.positions, _length, "root.positions", ctx);
+    return CheckKeyTimes(_root.rotations, _length, "root.rotations", field, why) &&
+           CheckKeyTimes(_root.positions, _length, "root.positions", field, why);
 }
 
 }  // namespace platform

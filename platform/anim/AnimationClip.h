@@ -10,6 +10,7 @@
 // refused with the file and the field named.
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/MathTypes.h"
@@ -19,7 +20,8 @@ namespace platform {
 
 template <class T>
 class TypeBuilder;
-class LoadContext;
+template <class M>
+struct UsesValueCodec;
 
 struct RotationKey {
     float time = 0;
@@ -29,6 +31,11 @@ struct PositionKey {
     float time = 0;
     Vector3 value;
 };
+// Files write key lists as rows of numbers, [t, x, y, z, w] and [t, x, y, z].
+template <>
+struct UsesValueCodec<std::vector<RotationKey>> : std::true_type {};
+template <>
+struct UsesValueCodec<std::vector<PositionKey>> : std::true_type {};
 
 // Keys of one transform. Empty lists leave that channel alone.
 struct KeyTracks {
@@ -70,8 +77,8 @@ public:
     void root(KeyTracks track) { _root = std::move(track); }
 
     // The file's whole-clip rules (length, frame rate, key times within the length, one track
-    // per bone); names the failing field in `ctx`.
-    bool CheckLoaded(LoadContext& ctx) const;
+    // per bone); on false names the failing field and why.
+    bool CheckLoaded(std::string& field, std::string& why) const;
 
     static void RegisterFields(TypeBuilder<AnimationClip>& t);
 

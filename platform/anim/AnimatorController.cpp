@@ -21,7 +21,7 @@ void AnimatorLayer::RegisterFields(TypeBuilder<AnimatorLayer>& t) {
 }
 
 void AnimatorController::RegisterFields(TypeBuilder<AnimatorController>& t) {
-    t.Field("layers", &AnimatorController::_layers);
+    t.Field("layers", &AnimatorController::_layers).Validate(&AnimatorController::CheckLoaded);
 }
 
 int AnimatorController::FindState(int layer, int hash) const {
@@ -34,24 +34,25 @@ int AnimatorController::FindState(int layer, int hash) const {
     return -1;
 }
 
-bool AnimatorController::CheckState(std::size_t l, std::size_t s, LoadContext& ctx) {
+bool AnimatorController::CheckState(std::size_t l, std::size_t s, std::string& field, std::string& why) {
     AnimatorLayer& layer = _layers[l];
     AnimatorState& state = layer.states[s];
-    std::string stateField = "layers[" + std::to_string(l) + "].states[" + std::to_string(s) + "]";
-    ctx.field = stateField + ".name";
+    auto fail = [&](const char* member, std::string reason) {
+        field = "layers[" + std::to_string(l) + "].states[" + std::to_string(s) + "]." + member;
+        why = std::move(reason);
+        return false;
+    };
     if (state.name.empty())
-        return ctx.Fail("a state needs a name");
+        return fail("name", "a state needs a name");
     for (std::size_t other = 0; other < s; ++other)
         if (layer.states[other].name == state.name)
-            return ctx.Fail("a second state named '" + state.name + "' on layer '" + layer.name + "'");
-    ctx.field = stateField + ".clip";
+            return fail("name", "a second state named '" + state.name + "' on layer '" + layer.name + "'");
     if (!state.clip)
-        return ctx.Fail("state '" + state.name + "' names no clip");
+        return fail("clip", "state '" + state.name + "' names no clip");
     if (!(state.clip->length() > 0))
-        return ctx.Fail("the clip of state '" + state.name + "' has no length");
-    ctx.field = stateField + ".speed";
+        return fail("clip", "the clip of state '" + state.name + "' has no length");
     if (!std::isfinite(state.speed))
-        return ctx.Fail("the speed of state '" + state.name + "' must be a finite number");
+        return fail("speed", "the speed of state '" + state.name + "' must be a finite number");
     state.fullPathHash = HashAnimatorName(layer.name + "." + state.name);
     state.shortNameHash = HashAnimatorName(state.name);
     state.loop =
@@ -59,24 +60,26 @@ bool AnimatorController::CheckState(std::size_t l, std::size_t s, LoadContext& c
     return true;
 }
 
-bool AnimatorController::CheckLoaded(LoadContext& ctx) {
-    ctx.field = "layers";
+bool AnimatorController::CheckLoaded(std::string& field, std::string& why) {
+    auto fail = [&](std::string at, std::string reason) {
+        field = std::move(at);
+        why = std::move(reason);
+        return false;
+    };
     if (_layers.empty())
-        return ctx.Fail("a controller needs at least one layer");
+        return fail("layers", "a controller needs at least one layer");
     for (std::size_t l = 0; l < _layers.size(); ++l) {
         AnimatorLayer& layer = _layers[l];
         std::string layerField = "layers[" + std::to_string(l) + "]";
-        ctx.field = layerField + ".name";
         if (layer.name.empty())
-            return ctx.Fail("a layer needs a name");
+            return fail(layerField + ".name", "a layer needs a name");
         for (std::size_t other = 0; other < l; ++other)
             if (_layers[other].name == layer.name)
-                return ctx.Fail("a second layer named '" + layer.name + "'");
-        ctx.field = layerField + ".states";
+                return fail(layerField + ".name", "a second layer named '" + layer.name + "'");
         if (layer.states.empty())
-            return ctx.Fail("layer '" + layer.name + "' has no states");
+            return fail(layerField + ".states", "layer '" + layer.name + "' has no states");
         for (std::size_t s = 0; s < layer.states.size(); ++s)
-            if (!CheckState(l, s, ctx))
+            if (!CheckState(l, s, field, why))
                 return false;
     }
     return true;
@@ -102,10 +105,11 @@ bool AnimatorController::AddState(int layer, std::string name, Ref<AnimationClip
     state.loopMode = loop;
     auto& states = _layers[static_cast<std::size_t>(layer)].states;
     states.push_back(std::move(state));
-    LoadContext ctx;
-    ctx.file = "controller '" + this->name() + "'";
-    if (!CheckState(static_cast<std::size_t>(layer), states.size() - 1, ctx)) {
-        Log::Error("[Animator] AddState failed: " + ctx.error());
+    std::string field;
+    std::string why;
+    if (!CheckState(static_cast<std::size_t>(layer), states.size() - 1, field, why)) {
+        Log::Error(
+            Str("[Animator] AddState on controller '", this->name(), "' failed: field '", field, "': ", why));
         states.pop_back();
         return false;
     }

@@ -18,7 +18,6 @@ namespace platform {
 
 template <class T>
 class TypeBuilder;
-class LoadContext;
 class AnimationClip;
 
 // Omitted, true or false: "loop" may defer to the clip.
@@ -60,14 +59,14 @@ public:
     bool AddState(int layer, std::string name, Ref<AnimationClip> clip, float speed = 1.0f,
                   StateLoop loop = StateLoop::FromClip);
 
-    // The file's whole-controller rules; fills the hashes and loop flags. Names the failing
-    // field in `ctx`.
-    bool CheckLoaded(LoadContext& ctx);
+    // The file's whole-controller rules; fills the hashes and loop flags. On false names the
+    // failing field and why.
+    bool CheckLoaded(std::string& field, std::string& why);
 
     static void RegisterFields(TypeBuilder<AnimatorController>& t);
 
 private:
-    bool CheckState(std::size_t layer, std::size_t state, LoadContext& ctx);
+    bool CheckState(std::size_t layer, std::size_t state, std::string& field, std::string& why);
 
     std::vector<AnimatorLayer> _layers;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Transform.h"
@@ -13,6 +14,18 @@
 
 namespace platform {
 namespace {
+
+std::unordered_map<std::type_index, FieldReader::Codec>& Codecs() {
+    static std::unordered_map<std::type_index, FieldReader::Codec> codecs;
+    return codecs;
+}
+
+bool ReadCustom(const ValueType& t, void* value, const Json& v, LoadContext& ctx) {
+    auto it = Codecs().find(t.type);
+    if (it == Codecs().end())
+        return ctx.Fail("no reader is registered for the field's type");
+    return it->second(value, v, ctx);
+}
 
 // A JSON number as an exact whole number, whichever of the library's three number kinds holds
 // it. False for fractions and for magnitudes of 2^64 and beyond; the range is the caller's.
@@ -85,7 +98,10 @@ bool ReadReal(const ValueType& t, void* value, const Json& v, LoadContext& ctx) 
     return true;
 }
 
-bool ReadFloats(float* out, std::size_t count, const Json& v, LoadContext& ctx, const char* what) {
+}  // namespace
+
+bool FieldReader::ReadNumbers(float* out, std::size_t count, const Json& v, LoadContext& ctx,
+                              const char* what) {
     if (!v.is_array() || v.size() != count)
         return ctx.Fail(std::string("expected ") + what + ", got " +
                         (v.is_array() ? "a list of " + std::to_string(v.size()) : FieldReader::KindOf(v)));
@@ -101,6 +117,12 @@ bool ReadFloats(float* out, std::size_t count, const Json& v, LoadContext& ctx, 
     }
     return true;
 }
+
+void FieldReader::AddCodec(std::type_index type, Codec read) {
+    Codecs()[type] = read;
+}
+
+namespace {
 
 std::string EnumNames(const EnumInfo& info) {
     std::string names;
@@ -177,7 +199,7 @@ bool ReadList(const ValueType& t, void* value, const Json& v, LoadContext& ctx) 
     return true;
 }
 
-Component* FindComponentByTypeName(const SceneObject& object, const std::string& typeName) {
+Component* FindComponentByTypeName(SceneObject& object, const std::string& typeName) {
     if (typeName == "Transform")
         return &object.transform();
     const TypeInfo* info = TypeRegistry::Find(typeName);
@@ -306,28 +328,28 @@ bool FieldReader::ReadValue(const ValueType& t, void* value, const Json& v, Load
             *static_cast<std::string*>(value) = v.get<std::string>();
             return true;
         case ValueKind::Vector2:
-            return ReadFloats(&static_cast<Vector2*>(value)->x, 2, v, ctx, "a 2-vector [x, y]");
+            return ReadNumbers(&static_cast<Vector2*>(value)->x, 2, v, ctx, "a 2-vector [x, y]");
         case ValueKind::Vector3:
-            return ReadFloats(&static_cast<Vector3*>(value)->x, 3, v, ctx, "a 3-vector [x, y, z]");
+            return ReadNumbers(&static_cast<Vector3*>(value)->x, 3, v, ctx, "a 3-vector [x, y, z]");
         case ValueKind::Vector4:
-            return ReadFloats(&static_cast<Vector4*>(value)->x, 4, v, ctx, "a 4-vector [x, y, z, w]");
+            return ReadNumbers(&static_cast<Vector4*>(value)->x, 4, v, ctx, "a 4-vector [x, y, z, w]");
         case ValueKind::Rect:
-            return ReadFloats(&static_cast<Rect*>(value)->x, 4, v, ctx, "a rect [x, y, width, height]");
+            return ReadNumbers(&static_cast<Rect*>(value)->x, 4, v, ctx, "a rect [x, y, width, height]");
         case ValueKind::Color: {
             const char* what = "a colour [r, g, b] or [r, g, b, a]";
             auto* c = static_cast<Color*>(value);
             if (v.is_array() && v.size() == 3) {
                 float rgb[3];
-                if (!ReadFloats(rgb, 3, v, ctx, what))
+                if (!ReadNumbers(rgb, 3, v, ctx, what))
                     return false;
                 *c = Color(rgb[0], rgb[1], rgb[2], 1.0f);
                 return true;
             }
-            return ReadFloats(&c->r, 4, v, ctx, what);
+            return ReadNumbers(&c->r, 4, v, ctx, what);
         }
         case ValueKind::Rotation: {
             Vector3 e;
-            if (!ReadFloats(&e.x, 3, v, ctx, "Euler degrees [x, y, z]"))
+            if (!ReadNumbers(&e.x, 3, v, ctx, "Euler degrees [x, y, z]"))
                 return false;
             *static_cast<Quaternion*>(value) = Quaternion::Euler(e);
             return true;
@@ -342,6 +364,8 @@ bool FieldReader::ReadValue(const ValueType& t, void* value, const Json& v, Load
         case ValueKind::ComponentRef:
         case ValueKind::AssetRef:
             return ReadRef(t, value, v, ctx);
+        case ValueKind::Custom:
+            return ReadCustom(t, value, v, ctx);
     }
     return ctx.Fail("the field's kind of value cannot be read");
 }

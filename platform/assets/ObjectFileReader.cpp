@@ -198,6 +198,17 @@ bool ReadObjectTree(const Json& root, Scene& scene, LoadContext& ctx, std::vecto
     return true;
 }
 
+// The asset's own rules, once its fields and references are all in; a file that leaves a
+// field out is checked too, since the defaults may break the rules.
+bool CheckAsset(const TypeInfo& info, Object& asset, LoadContext& ctx) {
+    std::string field;
+    std::string why;
+    if (info.validate(asset, field, why))
+        return true;
+    ctx.field = field;
+    return ctx.Fail(why.empty() ? "the " + info.name + " breaks its rules" : why);
+}
+
 }  // namespace
 
 bool ObjectFileReader::ReadFields(const TypeInfo& info, void* target, const Json& fields, LoadContext& ctx) {
@@ -274,7 +285,9 @@ std::unique_ptr<Object> ObjectFileReader::BuildAsset(const Json& document, const
         if (document.contains("fields") &&
             !ReadFields(*info, info->cast(asset.get()), document["fields"], ctx))
             return false;
-        return ctx.RunFixups();
+        if (!ctx.RunFixups())
+            return false;
+        return !info->validate || CheckAsset(*info, *asset, ctx);
     });
     if (!ok) {
         error = ctx.error();

@@ -9,7 +9,11 @@
 //   // once, in the module's type list:   TypeRegistry::RegisterComponent<UvScroller>("UvScroller");
 //
 // A field is described here without any file format: a ValueType says what kind of value it
-// holds and how to write one, and the file reader (ObjectFileReader.cpp) turns text into values.
+// holds and how to write one, and the file reader (FieldReader.cpp) turns text into values.
+//
+// A value type that files write in a shape of its own (a key list as rows of numbers, say)
+// specialises UsesValueCodec beside its declaration and registers its reader from a .cpp with
+// FieldReader::AddCodec. An asset with rules across fields gives them to TypeBuilder::Validate.
 
 #include <cstddef>
 #include <functional>
@@ -62,7 +66,13 @@ enum class ValueKind {
     ObjectRef,
     ComponentRef,
     AssetRef,
+    Custom,  // read by the codec registered for `type`, copied by assignment
 };
+
+// Specialise to std::true_type for a value type that is read by a codec of its own, in the
+// header that declares the type, so that every field of it sees the specialisation.
+template <class M>
+struct UsesValueCodec : std::false_type {};
 
 // One C++ value type as a file reader sees it: what kind of value, and how to write one through
 // a void pointer to it. One instance per type (ValueTypeOf<M>()), alive for the whole program.
@@ -115,6 +125,9 @@ struct TypeInfo {
     std::function<std::unique_ptr<Object>()> create;  // components and assets
     std::function<void*(Object*)> cast;               // Object* → pointer to the registered type
     std::vector<FieldInfo> fields;
+    // Data assets: the rules across fields, run once after every field and reference of the
+    // file is in. On false it names the failing field (a path like "tracks[1].bone") and why.
+    std::function<bool(Object& asset, std::string& field, std::string& why)> validate;
     const FieldInfo* FindField(const std::string& fieldName) const;
 };
 
@@ -137,9 +150,11 @@ public:
     // A value set through accessors, for engine components whose setters have effects.
     template <class M, class C>
     TypeBuilder& Property(const std::string& name, M (C::*getter)() const, void (C::*setter)(M));
-    // Takes over the fields that base B registers in B::RegisterFields.
+    // Takes over the fields that base B registers in B::RegisterFields (not its Validate).
     template <class B>
     TypeBuilder& Inherit();
+    // Data assets only: see TypeInfo::validate. Takes a member such as &Clip::CheckLoaded.
+    TypeBuilder& Validate(std::function<bool(T& asset, std::string& field, std::string& why)> check);
 
 private:
     TypeInfo& _info;
@@ -196,10 +211,10 @@ struct IsFlagSet<E, std::enable_if_t<std::is_same_v<decltype(std::declval<E>() |
 // A registered plain type: anything that is not one of the value kinds above it.
 template <class M>
 inline constexpr bool IsGroup =
-    !std::is_arithmetic_v<M> && !std::is_enum_v<M> && !std::is_same_v<M, std::string> &&
-    !std::is_same_v<M, Vector2> && !std::is_same_v<M, Vector3> && !std::is_same_v<M, Vector4> &&
-    !std::is_same_v<M, Rect> && !std::is_same_v<M, Color> && !std::is_same_v<M, Quaternion> &&
-    !IsVector<M>::value && std::is_void_v<typename RefTarget<M>::type>;
+    !UsesValueCodec<M>::value && !std::is_arithmetic_v<M> && !std::is_enum_v<M> &&
+    !std::is_same_v<M, std::string> && !std::is_same_v<M, Vector2> && !std::is_same_v<M, Vector3> &&
+    !std::is_same_v<M, Vector4> && !std::is_same_v<M, Rect> && !std::is_same_v<M, Color> &&
+    !std::is_same_v<M, Quaternion> && !IsVector<M>::value && std::is_void_v<typename RefTarget<M>::type>;
 
 template <class M>
 ValueType MakeValueType() {
@@ -207,7 +222,9 @@ ValueType MakeValueType() {
     t.type = typeid(M);
     t.create = []() -> void* { return new M(); };
     t.destroy = [](void* p) { delete static_cast<M*>(p); };
-    if constexpr (std::is_same_v<M, bool>) {
+    if constexpr (UsesValueCodec<M>::value) {
+        t.kind = ValueKind::Custom;
+    } else if constexpr (std::is_same_v<M, bool>) {
         t.kind = ValueKind::Bool;
     } else if constexpr (std::is_integral_v<M>) {
         t.kind = ValueKind::Integer;
@@ -270,7 +287,9 @@ ValueType MakeValueType() {
 
 template <class M>
 void CopyValue(M& dst, const M& src, const CloneContext& ctx) {
-    if constexpr (IsVector<M>::value) {
+    if constexpr (UsesValueCodec<M>::value) {
+        dst = src;
+    } else if constexpr (IsVector<M>::value) {
         dst.clear();
         dst.resize(src.size());
         for (std::size_t i = 0; i < src.size(); ++i)
@@ -352,6 +371,15 @@ TypeBuilder<T>& TypeBuilder<T>::Inherit() {
         };
         _info.fields.push_back(std::move(f));
     }
+    return *this;
+}
+
+template <class T>
+TypeBuilder<T>& TypeBuilder<T>::Validate(std::function<bool(T&, std::string&, std::string&)> check) {
+    static_assert(std::is_base_of_v<Object, T>, "only data assets are checked after loading");
+    _info.validate = [check = std::move(check)](Object& o, std::string& field, std::string& why) {
+        return check(static_cast<T&>(o), field, why);
+    };
     return *this;
 }
 

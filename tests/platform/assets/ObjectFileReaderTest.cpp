@@ -46,11 +46,43 @@ private:
     Ref<SceneObject> _target;
 };
 
+// A data asset with a rule across fields (spent within limit), counting how often it is checked.
+class Budget : public Object {
+public:
+    static void RegisterFields(TypeBuilder<Budget>& t) {
+        t.Field("limit", &Budget::limit).Field("spent", &Budget::spent).Field("note", &Budget::note);
+        t.Validate(&Budget::Check);
+    }
+    bool Check(std::string& field, std::string& why) {
+        ++checks;
+        if (limit == 13) {
+            field = "limit";
+            return false;  // no reason given
+        }
+        if (limit <= 0) {
+            field = "limit";
+            why = "a budget needs a limit above 0";
+            return false;
+        }
+        if (spent > limit) {
+            field = "spent";
+            why = "spent " + std::to_string(spent) + " is over the limit of " + std::to_string(limit);
+            return false;
+        }
+        return true;
+    }
+    int limit = 0;
+    int spent = 0;
+    std::string note;
+    int checks = 0;
+};
+
 class ReaderTest : public sgtest::StoreTest {
 protected:
     ReaderTest() {
         TypeRegistry::RegisterComponent<Counter>("Counter");
         TypeRegistry::RegisterComponent<Aim>("Aim");
+        TypeRegistry::RegisterAsset<Budget>("Budget");
     }
 
     // Loads a scene of one object "A" that holds `component` (a JSON component entry).
@@ -294,4 +326,40 @@ TEST_F(ReaderTest, PropertyHoldingALocalReferenceIsSetOnceWithTheResolvedObject)
     ASSERT_TRUE(aim);
     EXPECT_EQ(aim->target().get(), scene().Find("Later"));
     EXPECT_EQ(aim->setterSaw, (std::vector<std::string>{"Later"}));
+}
+
+// The check sees the whole file: "spent" comes before "limit" here, and it runs once, not per field.
+TEST_F(ReaderTest, AnAssetsCheckRunsOnceAfterAllItsFieldsAreRead) {
+    Write("Budgets/Ok.json", R"({ "type": "Budget", "fields": { "spent": 7, "note": "q3", "limit": 10 } })");
+    Ref<Budget> budget = Resources::Load<Budget>("Budgets/Ok");
+    ASSERT_TRUE(budget) << log.Dump();
+    EXPECT_EQ(budget->checks, 1);
+    EXPECT_EQ(budget->spent, 7);
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
+}
+
+TEST_F(ReaderTest, AnAssetBreakingItsCheckIsRefusedNamingTheFileAndTheCheckedField) {
+    struct Row {
+        const char* name;
+        const char* text;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"rule across fields", R"({ "type": "Budget", "fields": { "spent": 11, "limit": 10 } })",
+         "Bad.json: (top): field 'spent': spent 11 is over the limit of 10"},
+        {"defaults are checked too", R"({ "type": "Budget" })",
+         "Bad.json: (top): field 'limit': a budget needs a limit above 0"},
+        {"a check that gives no reason", R"({ "type": "Budget", "fields": { "limit": 13 } })",
+         "Bad.json: (top): field 'limit': the Budget breaks its rules"},
+        {"a field error comes first", R"({ "type": "Budget", "fields": { "spent": 99, "limit": "ten" } })",
+         "Bad.json: (top): field 'limit': expected a number, got a string"},
+    };
+    for (const Row& row : rows) {
+        log.Clear();
+        Resources::UnloadAll();
+        Write("Budgets/Bad.json", row.text);
+        EXPECT_FALSE(Resources::Load<Budget>("Budgets/Bad")) << row.name;
+        EXPECT_EQ(log.CountErrors(), 1) << row.name << "\n" << log.Dump();
+        EXPECT_TRUE(log.HasError(row.expected)) << row.name << "\n" << log.Dump();
+    }
 }

@@ -247,7 +247,9 @@ TEST_F(StoreLoadTest, OneTrailingJsonExtensionIsTheSameStorePath) {
 
 // The reason a material's shader or texture was refused belongs in the material's one error.
 TEST_F(StoreLoadTest, MaterialErrorsCarryTheReasonOfTheirShaderOrTexture) {
-    CopyShipped("Shaders/Engine/Unlit.glsl");
+    // The shader and the files it includes, so that only the texture can be at fault.
+    for (const char* shader : {"Unlit", "UnlitBody", "Common", "MainTex"})
+        CopyShipped(std::string("Shaders/Engine/") + shader + ".glsl");
     struct Row {
         const char* name;
         std::string material;

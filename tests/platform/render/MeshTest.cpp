@@ -10,7 +10,6 @@
 #include "platform/render/Primitives.h"
 #include "tests/platform/render/RenderFixture.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/SetFields.h"
 
 namespace sgtest {
 namespace {
@@ -55,8 +54,9 @@ TEST_F(MeshGuardTest, ValueOutsideTheBuiltinSetGivesNoMeshAndSaysWhich) {
     EXPECT_EQ(Mesh::Builtin(PrimitiveType::Quad)->vertexCount(), 4);
 }
 
-// A mesh filter whose file names a number outside the set draws nothing: the camera's clear colour
-// stays where the shape would be, and the frame goes on.
+// A mesh filter given a number outside the set draws nothing: the camera's clear colour stays where
+// the shape would be, and the frame goes on. Files cannot name such a number (the loader refuses
+// it), so code asks for the built-in shape of that number.
 TEST_F(RenderTest, FilterWithPrimitiveOutsideTheSetDrawsNothing) {
     const Color background(0.2f, 0.4f, 0.6f, 1);
     AddCamera({0, 0, -10}, background, true);
@@ -64,7 +64,7 @@ TEST_F(RenderTest, FilterWithPrimitiveOutsideTheSetDrawsNothing) {
         log.Clear();
         SceneObject& shape = AddShape(PrimitiveType::Cube, {0, 0, 0}, Color(1, 0, 0, 1));
         MeshFilter& filter = *shape.GetComponent<MeshFilter>();
-        ASSERT_TRUE(SetFields(filter, "{\"primitive\": " + std::to_string(value) + "}")) << value;
+        filter.sharedMesh(Mesh::Builtin(static_cast<PrimitiveType>(value)));
         EXPECT_FALSE(filter.sharedMesh()) << "value " << value;
         EXPECT_TRUE(log.HasError("primitive type " + std::to_string(value))) << log.Dump();
         Draw();
