@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Application.h"
+
 namespace platform {
 
 struct HostOptions {
@@ -15,8 +17,8 @@ struct HostOptions {
     int frames = -1;                 // -1: run until the window closes (headless: 600)
     std::optional<float> frameTime;  // fixed frame time in seconds for reproducible runs
     unsigned seed = 0;
-    int width = 810;
-    int height = 1755;
+    int width = kDefaultScreenWidth;
+    int height = kDefaultScreenHeight;
     std::string screenshot;   // PNG of the last frame
     int screenshotEvery = 0;  // every Nth frame into screenshotDir
     std::string screenshotDir;

@@ -25,7 +25,7 @@ void Mix(std::uint64_t& h, float v) {
 // A pile of boxes and spheres dropped on a floor, knocked by a kinematic paddle; the hash covers
 // every body's pose after every step.
 std::uint64_t RunPile(std::vector<float>* firstBodyHeights) {
-    Engine engine(EngineOptions{7, 810, 1755});
+    Engine engine(EngineOptions{7, kDefaultScreenWidth, kDefaultScreenHeight});
     Scene& scene = engine.scene();
     SceneObject& floor = scene.CreateObject("Floor");
     floor.AddComponent<BoxCollider>().size(Vector3(20, 1, 20));
