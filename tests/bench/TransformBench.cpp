@@ -36,7 +36,9 @@ platform::Vector3 WalkedPosition(const platform::Transform& t) {
 
 }  // namespace
 
-static void BM_TransformChainCached(benchmark::State& state) {
+// Moves the root, then reads every bone's world position three times through `read`.
+template <class Read>
+void RunChain(benchmark::State& state, Read read) {
     Chain chain;
     float x = 0;
     sgbench::AllocScope allocs;
@@ -45,23 +47,17 @@ static void BM_TransformChainCached(benchmark::State& state) {
         chain.bones[0]->localPosition(platform::Vector3(x, 0, 0));
         for (int reader = 0; reader < 3; ++reader)
             for (auto* b : chain.bones)
-                benchmark::DoNotOptimize(b->position());
+                benchmark::DoNotOptimize(read(*b));
     }
     state.counters["allocs"] = allocs.perIteration(state);
+}
+
+static void BM_TransformChainCached(benchmark::State& state) {
+    RunChain(state, [](const platform::Transform& t) { return t.position(); });
 }
 BENCHMARK(BM_TransformChainCached);
 
 static void BM_TransformChainParentWalk(benchmark::State& state) {
-    Chain chain;
-    float x = 0;
-    sgbench::AllocScope allocs;
-    for (auto _ : state) {
-        x += 0.001f;
-        chain.bones[0]->localPosition(platform::Vector3(x, 0, 0));
-        for (int reader = 0; reader < 3; ++reader)
-            for (auto* b : chain.bones)
-                benchmark::DoNotOptimize(WalkedPosition(*b));
-    }
-    state.counters["allocs"] = allocs.perIteration(state);
+    RunChain(state, WalkedPosition);
 }
 BENCHMARK(BM_TransformChainParentWalk);

@@ -113,8 +113,9 @@ protected:
             models.push_back(_levels.back().get());
         }
     }
-    void Start(IGameRule& rule) {
-        cycle = std::make_unique<GameCycle>(rule, presenter, models);
+    void Start(IGameRule& rule) { Start(rule, presenter); }
+    void Start(IGameRule& rule, IPresenter& shown) {
+        cycle = std::make_unique<GameCycle>(rule, shown, models);
         host = &scene().CreateObject("GameScene").AddComponent<CycleHost>();
         host->cycle = cycle.get();
         cycle->Initialize();
@@ -223,11 +224,7 @@ TEST_F(GameCycleTest, AFailedSetupTriesTheNextLevelAtOnce) {
     InstantFailPresenter instant;
     instant.instantFailures = {"Broken"};
     MakeLevels({"Broken", "Good"});
-    cycle = std::make_unique<GameCycle>(rule, instant, models);
-    host = &scene().CreateObject("GameScene").AddComponent<CycleHost>();
-    host->cycle = cycle.get();
-    cycle->Initialize();
-    host->StartRoutine(cycle->CoPlay());
+    Start(rule, instant);
     Frames(2, 0.02f);
     ASSERT_GE(instant.setupFrames.size(), 2u);
     EXPECT_EQ(instant.Setups()[1], "Good");
@@ -239,11 +236,7 @@ TEST_F(GameCycleTest, AListWithNoPlayableLevelIsPacedOnceEveryLevelHasFailed) {
     InstantFailPresenter instant;
     instant.instantFailures = {"A", "B", "C"};
     MakeLevels({"A", "B", "C"});
-    cycle = std::make_unique<GameCycle>(rule, instant, models);
-    host = &scene().CreateObject("GameScene").AddComponent<CycleHost>();
-    host->cycle = cycle.get();
-    cycle->Initialize();
-    host->StartRoutine(cycle->CoPlay());
+    Start(rule, instant);
     Frames(10, 0.02f);
     const auto& frames = instant.setupFrames;
     ASSERT_GE(frames.size(), 12u);
