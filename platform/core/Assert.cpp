@@ -1,5 +1,6 @@
 #include "platform/core/Assert.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
@@ -7,7 +8,11 @@
 namespace platform::detail {
 
 void AssertFailed(const char* condition, const char* message, const char* file, int line) {
-    Log::Error(Str("[Assert] ", file, ":", line, ": ", message, " (", condition, ")"));
+    const std::string text = Str("[Assert] ", file, ":", line, ": ", message, " (", condition, ")");
+    Log::Error(text);
+    // Straight to stderr as well: the log sink may be a test's capture, and the program ends here.
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
     std::abort();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Log.h"
@@ -18,6 +19,12 @@ Scene::~Scene() {
 
 SceneObject& Scene::CreateObject(const std::string& name, SceneObject* parent, bool live,
                                  std::unique_ptr<Transform> transform) {
+    SG_ASSERT(!parent || parent->_scene == this, "a parent from another scene");
+    if (parent && parent->_scene != this) {
+        Log::Error(Str("[Core] CreateObject('", name, "'): the parent '", parent->name(),
+                       "' belongs to another scene; made at the root instead"));
+        parent = nullptr;
+    }
     auto obj = std::make_unique<SceneObject>(std::move(transform));
     SceneObject& ref = *obj;
     ref.name(name);
@@ -75,6 +82,8 @@ std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
 }
 
 void Scene::Reparent(SceneObject& object, SceneObject* newParent) {
+    SG_ASSERT(object._scene == this && (!newParent || newParent->_scene == this),
+              "reparenting across scenes (Transform::SetParent refuses it first)");
     std::unique_ptr<SceneObject> owned = Detach(object);
     if (!owned)
         return;

@@ -35,6 +35,19 @@ TEST_F(SceneTest, FindFollowsThePathThroughWhicheverTwinHoldsIt) {
         EXPECT_EQ(scene().Find(c.path), c.expected) << c.path;
 }
 
+TEST_F(SceneTest, AParentFromAnotherSceneStopsDebugBuildsAndIsRefusedInOthers) {
+    Scene other("Other", false);
+    SceneObject& foreign = other.CreateObject("Foreign");
+    // Debug builds stop at the broken precondition; other builds log and make a root object.
+    EXPECT_DEBUG_DEATH(scene().CreateObject("Child", &foreign), "a parent from another scene");
+#ifdef NDEBUG
+    ASSERT_EQ(scene().roots().size(), 1u);
+    EXPECT_EQ(scene().roots()[0]->name(), "Child");
+    EXPECT_TRUE(foreign.children().empty());
+    EXPECT_TRUE(log.HasError("belongs to another scene"));
+#endif
+}
+
 double SecondsToClear(Scene& scene, int roots) {
     for (int i = 0; i < roots; ++i)
         scene.CreateObject("Root");
