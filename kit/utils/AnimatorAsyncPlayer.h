@@ -2,7 +2,8 @@
 // Routines that ask an animator to play or cross-fade into a state and end once that motion has
 // played through, so a sequence of motions reads as one routine:
 //
-//   co_yield AnimatorAsyncPlayer::CoPlay(animator, "Wave");
+//   Routine wave = AnimatorAsyncPlayer::CoPlay(animator, "Wave");  // named first: GCC 12
+//   co_yield std::move(wave);
 //
 // Every routine holds the animator by Ref: one destroyed while a routine waits ends the wait.
 // The state name is taken by value, so a routine may outlive the caller's string. Single use.
