@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "kit/extensions/AnimatorExtension.h"
 #include "kit/extensions/VectorExtensions.h"
-#include "kit/utils/AnimatorExtension.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Log.h"

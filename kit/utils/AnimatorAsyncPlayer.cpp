@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "kit/utils/AnimatorExtension.h"
+#include "kit/extensions/AnimatorExtension.h"
 #include "kit/utils/WaitForAnimation.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "kit/utils/AnimatorExtension.h"
+#include "kit/extensions/AnimatorExtension.h"
 #include "tests/kit/utils/AnimRoutineFixture.h"
 
 namespace Corvix::Scripts::Utils {

@@ -1,4 +1,4 @@
-#include "kit/utils/AnimatorExtension.h"
+#include "kit/extensions/AnimatorExtension.h"
 
 #include <utility>
 #include <vector>
