@@ -154,8 +154,8 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
                 mark = FrameStats::SecondsSinceStart();
                 phases.shaders = render->PrepareShaders();
                 phases.shadersSeconds = FrameStats::SecondsSinceStart() - mark;
-                Log::Info(Str("[Host] ", phases.shaders, " shaders compiled in ",
-                              Milliseconds(phases.shadersSeconds)));
+                Log::Info(Str("[Host] shaders prepared in ", Milliseconds(phases.shadersSeconds), " (",
+                              phases.shaders, " in the scene)"));
             }
             stats.SetStartup(phases);
             status = RunFrames(options, engine, window.get(), capture, stats);
