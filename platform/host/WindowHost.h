@@ -1,8 +1,8 @@
 #pragma once
 // The window side of a run: an SDL2 window attached to the render device, its events (focus
 // loss and minimise reported to the engine as pause and resume), presenting each frame and
-// pacing frames to the application's target frame rate (unless --uncapped). Start-up and the frame loop are
-// the host's (Host.cpp), shared with headless runs.
+// pacing frames to the application's target frame rate (unless --uncapped). Start-up and the
+// frame loop are the host's (Host.cpp), shared with headless runs.
 
 #include <functional>
 #include <memory>
