@@ -31,7 +31,7 @@ std::string Fixed(double value, int decimals) {
 }
 
 std::string Ms(double seconds) {
-    return Fixed(seconds * 1000.0, 2) + " ms";
+    return Fixed(seconds * 1000.0, 3) + " ms";
 }
 
 // Milliseconds, or -1 for a phase the run did not have.

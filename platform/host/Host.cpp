@@ -50,9 +50,14 @@ std::unique_ptr<WindowHost> OpenDisplay(const HostOptions& options, const Offscr
     return nullptr;
 }
 
+// -1: until the window closes.
+int FramesToRun(const HostOptions& options, const WindowHost* window) {
+    return options.frames >= 0 ? options.frames : (window ? -1 : 600);
+}
+
 int RunFrames(const HostOptions& options, Engine& engine, WindowHost* window, OffscreenCapture& capture,
               FrameStats& stats) {
-    const int frames = options.frames >= 0 ? options.frames : (window ? -1 : 600);
+    const int frames = FramesToRun(options, window);
     const float headlessFrameTime = options.frameTime.value_or(1.0f / 60.0f);
     FrameFence fence;
     stats.Begin(engine);
@@ -129,7 +134,7 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
         Log::Info(Str("[Host] GL context (", window ? "window" : "offscreen", ") ready in ",
                       Milliseconds(phases.contextSeconds)));
     }
-    FrameStats stats(options.stats, options.frames >= 0 ? options.frames : (window ? -1 : 600));
+    FrameStats stats(options.stats, FramesToRun(options, window.get()));
     int status = 2;
     {
         mark = FrameStats::SecondsSinceStart();
@@ -146,8 +151,8 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
             Log::Error(Str("[Host] cannot start: scene '", options.scene, "' did not load"));
         } else {
             phases.sceneSeconds = FrameStats::SecondsSinceStart() - mark;
-            Log::Info(Str("[Host] scene '", options.scene, "' loaded", window ? " in a window" : "", " in ",
-                          Milliseconds(phases.sceneSeconds), " (engine and types before it ",
+            Log::Info(Str("[Host] scene '", options.scene, "' loaded", window ? " in a window" : "", " (",
+                          Milliseconds(phases.sceneSeconds), "; engine and types before it ",
                           Milliseconds(phases.engineSeconds), ")"));
             RenderModule* render = engine.scene().GetModule<RenderModule>();
             if (render && RenderDevice::hasContext()) {

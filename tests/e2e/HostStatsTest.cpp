@@ -218,7 +218,7 @@ TEST_F(HostStats, DrawCallsAndTrianglesAreThoseOfEveryCameraOfTheFrame) {
     EXPECT_GT(NumberAfter(startup, "GL context "), 0.0) << startup;
     EXPECT_NE(startup.find(" for 1)"), std::string::npos) << "two materials of one shader\n" << startup;
     for (const char* line :
-         {"[Host] GL context (offscreen) ready in ", "[Host] scene 'Scenes/Counted' loaded in ",
+         {"[Host] GL context (offscreen) ready in ", "[Host] scene 'Scenes/Counted' loaded (",
           "[Host] shaders prepared in ", "[Host] first frame done "})
         EXPECT_NE(r.standardError.find(line), std::string::npos) << line << "\n" << r.standardError;
 
