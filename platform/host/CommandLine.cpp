@@ -15,12 +15,13 @@ bool ToInt(const std::string& s, long long lo, long long hi, long long& out) {
     out = v;
     return true;
 }
-bool ToFloat(const std::string& s, float& out) {
+// Seconds in (lo, hi] when `lowIncluded` is false, [lo, hi] when it is true.
+bool ToSeconds(const std::string& s, float lo, bool lowIncluded, float hi, float& out) {
     if (s.empty())
         return false;
     char* end = nullptr;
     float v = std::strtof(s.c_str(), &end);
-    if (*end != '\0' || !(v > 0.0f) || v > 10.0f)
+    if (*end != '\0' || !(lowIncluded ? v >= lo : v > lo) || !(v <= hi))
         return false;
     out = v;
     return true;
@@ -41,6 +42,9 @@ std::string CommandLine::Usage() {
            "  --input FILE            scripted pointer events\n"
            "  --autoplay              the bot plays\n"
            "  --events FILE           write events and log lines, one JSON object a line\n"
+           "  --stats                 print frame statistics at exit; a frame record a frame in --events\n"
+           "  --uncapped              do not pace the window to 60 fps\n"
+           "  --fixed-step S          physics step in seconds, 0.0001 to 1 (default 0.02)\n"
            "  --help                  this text\n";
 }
 
@@ -73,6 +77,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, HostOptions& out, 
             out.help = true;
         } else if (a == "--autoplay") {
             out.autoplay = true;
+        } else if (a == "--stats") {
+            out.stats = true;
+        } else if (a == "--uncapped") {
+            out.uncapped = true;
         } else if (a == "--resources") {
             if (!path(out.resources))
                 return false;
@@ -100,11 +108,22 @@ bool CommandLine::Parse(const std::vector<std::string>& args, HostOptions& out, 
             if (!value(v))
                 return false;
             float f = 0;
-            if (!ToFloat(v, f)) {
+            if (!ToSeconds(v, 0.0f, false, 10.0f, f)) {
                 error = "--frame-time needs seconds in (0, 10], got '" + v + "'";
                 return false;
             }
             out.frameTime = f;
+        } else if (a == "--fixed-step") {
+            if (!value(v))
+                return false;
+            float f = 0;
+            // The engine's clock cannot step finer than 0.0001 s; a coarser step than 1 s is no
+            // simulation anyone means.
+            if (!ToSeconds(v, 0.0001f, true, 1.0f, f)) {
+                error = "--fixed-step needs seconds in [0.0001, 1], got '" + v + "'";
+                return false;
+            }
+            out.fixedStep = f;
         } else if (a == "--seed") {
             if (!value(v))
                 return false;

@@ -24,7 +24,10 @@ struct HostOptions {
     std::string screenshotDir;
     std::string inputScript;  // scripted pointer events
     bool autoplay = false;
-    std::string eventsFile;  // one JSON object a line
+    std::string eventsFile;          // one JSON object a line
+    bool stats = false;              // a summary at exit, and a "frame" record a frame in the event file
+    bool uncapped = false;           // the window does not pace frames to the target frame rate
+    std::optional<float> fixedStep;  // physics step in seconds; unset: the engine's default
 };
 
 class CommandLine {

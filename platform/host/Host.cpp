@@ -1,24 +1,38 @@
 #include "platform/host/Host.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/host/EventFile.h"
 #include "platform/host/FrameFence.h"
+#include "platform/host/FrameStats.h"
 #include "platform/host/OffscreenCapture.h"
 #include "platform/host/OffscreenContext.h"
+#include "platform/host/PresentFloor.h"
 #include "platform/host/StartupChecks.h"
 #include "platform/host/WindowContext.h"
 #include "platform/host/WindowHost.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/RenderModule.h"
 
 // Window and headless runs share one start-up and one frame loop; the window only adds its
 // events, presenting and pacing. Two loops (one per mode) had drifted apart in their set-up.
 
 namespace platform {
 namespace {
+
+// Empty frames timed for the floor of --stats.
+constexpr int kFloorFrames = 60;
+
+std::string Milliseconds(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%.1f ms", seconds * 1000.0);
+    return buf;
+}
 
 // Null for a headless run. Headless runs draw only when a picture is asked for; otherwise there
 // is no GL at all.
@@ -36,14 +50,22 @@ std::unique_ptr<WindowHost> OpenDisplay(const HostOptions& options, const Offscr
     return nullptr;
 }
 
-int RunFrames(const HostOptions& options, Engine& engine, WindowHost* window, OffscreenCapture& capture) {
-    const int frames = options.frames >= 0 ? options.frames : (window ? -1 : 600);
+// -1: until the window closes.
+int FramesToRun(const HostOptions& options, const WindowHost* window) {
+    return options.frames >= 0 ? options.frames : (window ? -1 : 600);
+}
+
+int RunFrames(const HostOptions& options, Engine& engine, WindowHost* window, OffscreenCapture& capture,
+              FrameStats& stats) {
+    const int frames = FramesToRun(options, window);
     const float headlessFrameTime = options.frameTime.value_or(1.0f / 60.0f);
     FrameFence fence;
+    stats.Begin(engine);
     if (window)
         window->TakeFrameSeconds();  // the first frame does not count the time the scene took to load
     int frame = 0;
     for (; frames < 0 || frame < frames; ++frame) {
+        stats.BeginFrame();
         float seconds = headlessFrameTime;
         if (window) {
             if (!window->PollEvents(engine))
@@ -51,10 +73,18 @@ int RunFrames(const HostOptions& options, Engine& engine, WindowHost* window, Of
             seconds = options.frameTime.value_or(window->TakeFrameSeconds());
         }
         engine.Step(seconds);
+        const double captureStart = FrameStats::SecondsSinceStart();
         capture.AfterFrame(frame);
+        stats.ExcludeFromFrame(FrameStats::SecondsSinceStart() - captureStart);
         fence.AfterFrame();
         if (window)
-            window->EndFrame();
+            window->Present();
+        stats.EndFrame(engine);
+        if (frame == 0)
+            Log::Info(
+                Str("[Host] first frame done ", Milliseconds(stats.firstFrameDoneSeconds()), " after start"));
+        if (window && !options.uncapped)
+            window->Pace();
     }
     if (window) {
         Log::Info(Str("[Host] window closed after ", frame, " frames"));
@@ -62,6 +92,18 @@ int RunFrames(const HostOptions& options, Engine& engine, WindowHost* window, Of
         Log::Info(Str("[Host] ran ", frame, " frames of ", headlessFrameTime, " s"));
     }
     return capture.Finish() ? 0 : 1;
+}
+
+// The summary of --stats, once the frames are done: the floor first (it draws), then the lines.
+void ReportStats(const HostOptions& options, WindowHost* window, FrameStats& stats) {
+    if (std::optional<double> floor = PresentFloor::Measure(window, kFloorFrames))
+        stats.SetFloor(*floor);
+    const std::string mode = window
+                                 ? (options.uncapped ? "window, uncapped" : "window")
+                                 : (RenderDevice::hasContext() ? "headless, offscreen" : "headless, no GL");
+    std::fputs(stats.Summary(Str(options.scene, " (", mode, ")")).c_str(), stdout);
+    std::fflush(stdout);
+    stats.WriteSummaryEvent();
 }
 
 }  // namespace
@@ -80,25 +122,52 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
     if (!StartupChecks::Pass(options))
         return 2;
     OffscreenCapture capture(options);
+    StartupPhases phases;
+    double mark = FrameStats::SecondsSinceStart();
     std::unique_ptr<WindowHost> window = OpenDisplay(options, capture);
     if (!window && capture.wanted() && !RenderDevice::hasContext()) {
         Log::Error("[Host] cannot start: a screenshot was asked for but there is no offscreen rendering");
         return 2;
     }
+    if (RenderDevice::hasContext()) {
+        phases.contextSeconds = FrameStats::SecondsSinceStart() - mark;
+        Log::Info(Str("[Host] GL context (", window ? "window" : "offscreen", ") ready in ",
+                      Milliseconds(phases.contextSeconds)));
+    }
+    FrameStats stats(options.stats, FramesToRun(options, window.get()));
     int status = 2;
     {
+        mark = FrameStats::SecondsSinceStart();
         Engine engine(EngineOptions{options.seed, options.width, options.height});
+        if (options.fixedStep)
+            Time::fixedDeltaTime(*options.fixedStep);
         if (!options.resources.empty())
             Resources::SetRoot(options.resources);
         if (hooks.registerTypes)
             hooks.registerTypes();
+        phases.engineSeconds = FrameStats::SecondsSinceStart() - mark;
+        mark = FrameStats::SecondsSinceStart();
         if (!LoadScene(options.scene, engine.scene())) {
             Log::Error(Str("[Host] cannot start: scene '", options.scene, "' did not load"));
         } else {
-            Log::Info(Str("[Host] scene '", options.scene, "' loaded", window ? " in a window" : ""));
-            status = RunFrames(options, engine, window.get(), capture);
+            phases.sceneSeconds = FrameStats::SecondsSinceStart() - mark;
+            Log::Info(Str("[Host] scene '", options.scene, "' loaded", window ? " in a window" : "", " (",
+                          Milliseconds(phases.sceneSeconds), "; engine and types before it ",
+                          Milliseconds(phases.engineSeconds), ")"));
+            RenderModule* render = engine.scene().GetModule<RenderModule>();
+            if (render && RenderDevice::hasContext()) {
+                mark = FrameStats::SecondsSinceStart();
+                phases.shaders = render->PrepareShaders();
+                phases.shadersSeconds = FrameStats::SecondsSinceStart() - mark;
+                Log::Info(Str("[Host] shaders prepared in ", Milliseconds(phases.shadersSeconds), " (",
+                              phases.shaders, " in the scene)"));
+            }
+            stats.SetStartup(phases);
+            status = RunFrames(options, engine, window.get(), capture, stats);
         }
     }
+    if (options.stats && status != 2)
+        ReportStats(options, window.get(), stats);
     return status;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Runs the engine for the executable: checks the flags' files, opens the event file, loads the
-// scene, drives frames in a window or headless, and returns the exit status (0 done; 2 a flag
-// cannot be carried out or the scene could not be loaded; 1 a picture that was asked for could
-// not be written after all, e.g. a full disk).
+// scene, drives frames in a window or headless, prints the --stats summary, and returns the exit
+// status (0 done; 2 a flag cannot be carried out or the scene could not be loaded; 1 a picture
+// that was asked for could not be written after all, e.g. a full disk).
 
 #include <functional>
 

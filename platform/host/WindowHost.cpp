@@ -79,9 +79,12 @@ float WindowHost::TakeFrameSeconds() {
     return seconds;
 }
 
-void WindowHost::EndFrame() {
+void WindowHost::Present() {
     if (!_minimised)
         RenderDevice::Present();
+}
+
+void WindowHost::Pace() {
     // Pace to the target frame rate (the platform default, 60, when unset).
     const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
     const double budget = 1.0 / fps;

@@ -1,8 +1,8 @@
 #pragma once
 // The window side of a run: an SDL2 window attached to the render device, its events (focus
 // loss and minimise reported to the engine as pause and resume), presenting each frame and
-// pacing frames to the application's target frame rate. Start-up and the frame loop are the
-// host's (Host.cpp), shared with headless runs.
+// pacing frames to the application's target frame rate (unless --uncapped). Start-up and the
+// frame loop are the host's (Host.cpp), shared with headless runs.
 
 #include <functional>
 #include <memory>
@@ -27,8 +27,10 @@ public:
     bool PollEvents(Engine& engine);
     // Wall-clock seconds since the previous call (the first call: since Open).
     float TakeFrameSeconds();
-    // Shows the frame (unless minimised) and sleeps out the rest of the frame's time budget.
-    void EndFrame();
+    // Shows the frame (unless minimised).
+    void Present();
+    // Sleeps out the rest of the frame's time budget (the application's target frame rate).
+    void Pace();
 
     // Sees every SDL event (as a `const SDL_Event*`) before the host handles it: the input module's
     // hook for pointer and touch events.

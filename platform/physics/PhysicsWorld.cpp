@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <chrono>
+
 #include "platform/core/Engine.h"
 #include "platform/core/ModuleCatalog.h"
 #include "platform/physics/BulletWorld.h"
@@ -23,7 +25,9 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::FixedStep(float dt) {
+    const auto start = std::chrono::steady_clock::now();
     _world->Step(dt);
+    _stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 int PhysicsWorld::stepCount() const {

@@ -27,11 +27,14 @@ public:
     static PhysicsWorld* Current();
     // Steps taken so far.
     int stepCount() const;
+    // Wall-clock seconds spent inside FixedStep so far (the simulation and its contact messages).
+    double stepSeconds() const { return _stepSeconds; }
 
     detail::BulletWorld& bullet() { return *_world; }
 
 private:
     std::unique_ptr<detail::BulletWorld> _world;
+    double _stepSeconds = 0;
 };
 
 }  // namespace platform

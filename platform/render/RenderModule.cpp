@@ -216,21 +216,22 @@ void SetPassUniforms(const detail::GLProgram& prog, const PassConstants& pass, c
     glUniform4f(prog.time, t / 20, t, t * 2, t * 3);
 }
 
-void DrawRenderer(Renderer& renderer, const Camera& camera, const PassConstants& pass, Shader* replacement) {
+// Returns the number of indices drawn; 0 when nothing was drawn.
+int DrawRenderer(Renderer& renderer, const Camera& camera, const PassConstants& pass, Shader* replacement) {
     Matrix4x4 model;
     Mesh* mesh = renderer.PrepareDraw(camera, model);
     if (!mesh)
-        return;
+        return 0;
     Material& mat = *renderer.sharedMaterial();
     Shader* shader = replacement ? replacement : mat.shader().get();
     if (!shader)
-        return;
+        return 0;
     detail::GLProgram* prog = shader->program();
     if (!prog)
-        return;
+        return 0;
     int indexCount = 0;
     if (!mesh->BindForDraw(indexCount))
-        return;
+        return 0;
     ApplyState(shader->state());
     glUseProgram(prog->program);
     SetPassUniforms(*prog, pass, model);
@@ -241,6 +242,7 @@ void DrawRenderer(Renderer& renderer, const Camera& camera, const PassConstants&
         SetMaterialUniforms(*prog, *shader, mat);
     }
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    return indexCount;
 }
 
 void EndPass() {
@@ -326,8 +328,13 @@ bool RenderModule::RenderCamera(Camera& camera) {
     const PassConstants pass = MakePassConstants(camera, sun());
     CollectDrawItems(camera, pass.cameraPosition, pass.cameraForward);
     Shader* replacement = ReplacementShader(camera);
-    for (const DrawItem& item : _items)
-        DrawRenderer(*item.renderer, camera, pass, replacement);
+    for (const DrawItem& item : _items) {
+        const int indices = DrawRenderer(*item.renderer, camera, pass, replacement);
+        if (indices > 0) {
+            ++_drawCalls;
+            _triangles += indices / 3;
+        }
+    }
     EndPass();
     return true;
 }
@@ -355,6 +362,21 @@ void RenderModule::CollectDrawItems(const Camera& camera, Vector3 cameraPosition
             return a.queue > RenderQueue::GeometryLast ? a.distance > b.distance : a.distance < b.distance;
         return a.order < b.order;
     });
+}
+
+int RenderModule::PrepareShaders() {
+    if (!RenderDevice::hasContext() || !RenderDevice::Begin())
+        return 0;
+    std::vector<Shader*> seen;
+    for (Renderer* r : _renderers) {
+        Ref<Material> material = r->sharedMaterial();
+        Shader* shader = material ? material->shader().get() : nullptr;
+        if (!shader || std::find(seen.begin(), seen.end(), shader) != seen.end())
+            continue;
+        seen.push_back(shader);
+        shader->program();  // one that does not compile logs its error here, once
+    }
+    return static_cast<int>(seen.size());
 }
 
 Shader* RenderModule::ReplacementShader(const Camera& camera) {

@@ -42,6 +42,15 @@ public:
     // The first enabled directional light, or null.
     Light* sun() const;
     int framesRendered() const { return _framesRendered; }
+    // Draw calls and triangles issued since the module was made (every camera, every pass); a
+    // frame's share is the difference across it.
+    long long drawCallCount() const { return _drawCalls; }
+    long long triangleCount() const { return _triangles; }
+
+    // Compiles the shader of every registered renderer's material now rather than at its first
+    // draw (start-up, so that the first frame is not also the compile); returns how many distinct
+    // shaders that was. Does nothing without a GL context.
+    int PrepareShaders();
 
 private:
     struct DrawItem {
@@ -63,6 +72,8 @@ private:
     std::vector<DrawItem> _items;
     Ref<Shader> _flatShader;
     int _framesRendered = 0;
+    long long _drawCalls = 0;
+    long long _triangles = 0;
 };
 
 }  // namespace platform

@@ -33,6 +33,10 @@ TEST(HostRun, FlagsThatCannotBeCarriedOutStopBeforeTheFirstFrame) {
          "[Host] cannot start: event file '/dev/null/events.jsonl' cannot be written"},
         {{"--input", "/no/such/input.json"}, "[Host] cannot start: --input is not available yet"},
         {{"--autoplay"}, "[Host] cannot start: --autoplay is not available yet"},
+        {{"--fixed-step", "0"}, "--fixed-step needs seconds in [0.0001, 1], got '0'"},
+        {{"--fixed-step", "-1"}, "--fixed-step needs seconds in [0.0001, 1], got '-1'"},
+        {{"--fixed-step", "abc"}, "--fixed-step needs seconds in [0.0001, 1], got 'abc'"},
+        {{"--fixed-step"}, "flag --fixed-step needs a value"},
     };
     for (const auto& row : rows) {
         std::vector<std::string> args{"--headless", "--scene", "Scenes/Sandbox", "--frames", "300"};

@@ -19,6 +19,10 @@ std::string MakeTempFolder(const std::string& name) {
     return dir.string();
 }
 
+std::string ShippedResources() {
+    return SG_SHIPPED_RESOURCES;
+}
+
 std::string ReadTextFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream os;
@@ -28,7 +32,9 @@ std::string ReadTextFile(const std::string& path) {
 
 ProcessResult RunShadowgates(const std::vector<std::string>& args) {
     ProcessResult result;
-    std::string errPath = MakeTempFolder("stderr") + "/stderr.txt";
+    const std::string outputs = MakeTempFolder("output");
+    const std::string outPath = outputs + "/stdout.txt";
+    const std::string errPath = outputs + "/stderr.txt";
     std::vector<std::string> argv{SG_SHADOWGATES_EXE};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargv;
@@ -39,11 +45,11 @@ ProcessResult RunShadowgates(const std::vector<std::string>& args) {
     pid_t pid = fork();
     if (pid == 0) {
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int null = open("/dev/null", O_WRONLY);
-        if (err < 0 || null < 0)
+        int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || out < 0)
             _exit(127);
         dup2(err, 2);
-        dup2(null, 1);
+        dup2(out, 1);
         execv(cargv[0], cargv.data());
         _exit(127);
     }
@@ -54,8 +60,9 @@ ProcessResult RunShadowgates(const std::vector<std::string>& args) {
     if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status))
         result.exitStatus = WEXITSTATUS(status);
     result.maxRssKilobytes = usage.ru_maxrss;
+    result.standardOutput = ReadTextFile(outPath);
     result.standardError = ReadTextFile(errPath);
-    std::filesystem::remove_all(std::filesystem::path(errPath).parent_path());
+    std::filesystem::remove_all(outputs);
     return result;
 }
 

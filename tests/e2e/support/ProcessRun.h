@@ -1,6 +1,6 @@
 #pragma once
 // Runs the built shadowgates executable as a child process, the way CI and a player would, and
-// reports what can be seen from outside: exit status, standard error, peak memory.
+// reports what can be seen from outside: exit status, standard output and error, peak memory.
 
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@ namespace sgtest {
 
 struct ProcessResult {
     int exitStatus = -1;  // -1 when the child did not exit normally (a signal, a failed start)
+    std::string standardOutput;
     std::string standardError;
     long maxRssKilobytes = 0;
 };
@@ -18,6 +19,9 @@ ProcessResult RunShadowgates(const std::vector<std::string>& args);
 
 // A fresh, empty folder for one test, removed by the caller (or left for a look on failure).
 std::string MakeTempFolder(const std::string& name);
+
+// The resource folder that ships with the build (the executable's default --resources).
+std::string ShippedResources();
 
 // The whole content of a text file, empty when it cannot be read.
 std::string ReadTextFile(const std::string& path);

@@ -36,4 +36,45 @@ TEST(CommandLine, PathFlagsKeepTheirValues) {
     EXPECT_EQ(options.screenshotDir, "shots");
 }
 
+TEST(CommandLine, FixedStepTakesSecondsTheClockCanStepAndRefusesTheRest) {
+    const struct {
+        const char* value;
+        bool accepted;
+        float seconds;
+    } rows[] = {
+        {"0.02", true, 0.02f}, {"0.01", true, 0.01f}, {"0.0001", true, 0.0001f}, {"1", true, 1.0f},
+        {"0", false, 0},       {"-1", false, 0},      {"abc", false, 0},         {"", false, 0},
+        {"0.00005", false, 0}, {"1.5", false, 0},     {"0.01s", false, 0},       {"nan", false, 0},
+        {"inf", false, 0},
+    };
+    for (const auto& row : rows) {
+        platform::HostOptions options;
+        std::string error;
+        const bool parsed = platform::CommandLine::Parse({"--fixed-step", row.value}, options, error);
+        EXPECT_EQ(parsed, row.accepted) << "'" << row.value << "': " << error;
+        if (row.accepted) {
+            ASSERT_TRUE(options.fixedStep.has_value()) << row.value;
+            EXPECT_FLOAT_EQ(*options.fixedStep, row.seconds) << row.value;
+        } else {
+            EXPECT_EQ(error,
+                      std::string("--fixed-step needs seconds in [0.0001, 1], got '") + row.value + "'");
+            EXPECT_FALSE(options.fixedStep.has_value()) << row.value;
+        }
+    }
+}
+
+TEST(CommandLine, StatsAndUncappedAreOffUnlessGiven) {
+    platform::HostOptions plain;
+    std::string error;
+    ASSERT_TRUE(platform::CommandLine::Parse({"--headless"}, plain, error)) << error;
+    EXPECT_FALSE(plain.stats);
+    EXPECT_FALSE(plain.uncapped);
+    EXPECT_FALSE(plain.fixedStep.has_value());
+
+    platform::HostOptions options;
+    ASSERT_TRUE(platform::CommandLine::Parse({"--stats", "--uncapped"}, options, error)) << error;
+    EXPECT_TRUE(options.stats);
+    EXPECT_TRUE(options.uncapped);
+}
+
 }  // namespace
