@@ -10,7 +10,6 @@ that the lower foot touches y = 0, which keeps knees and feet consistent when a 
 
 import json
 import math
-
 import os
 import re
 import sys
@@ -218,14 +217,14 @@ JUMP = [
 
 def dance_hiphop(phase):
     # Two bounces a loop; the fists pump overhead in turn, one up while the other drops to the
-    # chest, and the shoulders twist with them.
+    # side, and the shoulders twist with them.
     bounce = 0.5 - 0.5 * math.cos(4 * math.pi * phase)
     twist = 18 * math.sin(2 * math.pi * phase)
     upR = 0.5 + 0.5 * math.sin(2 * math.pi * phase)
     upL = 1 - upR
 
     def arm(up):
-        return (45 + 120 * up, 15, 20, 120 - 100 * up)
+        return (20 + 148 * up, 15, 20, 25 + 70 * math.sin(math.pi * up))
 
     knee = 15 + 40 * bounce
     return pose(arm(upR), armL=arm(upL), legR=(16, knee * 0.6, knee, 0), spine=(8 + 6 * bounce, twist, 0),

@@ -11,6 +11,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "tests/support/EngineTest.h"
@@ -156,6 +157,25 @@ TEST_F(CharacterTest, JumpPosesShowWhatTheyAreMeantTo) {
     EXPECT_LT(landed.hips.y, ready.hips.y - 0.2f) << "landed: squatting";
     EXPECT_GT(std::fabs(landed.kneeR.x - landed.kneeL.x), 0.5f) << "landed: knees wide";
     EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
+}
+
+// The walls meet the colliders, not the meshes: posed, the limb colliders must be where the
+// limbs are. Above the head at take-off there is a hand; in the ready pose that space is empty.
+TEST_F(CharacterTest, LimbCollidersMoveWithThePose) {
+    ASSERT_TRUE(player);
+    Pose("Sample_Jump", 0.25f);
+    Vector3 hand = bone(kBones[5]).TransformPoint(Vector3(0, -0.06f, 0));  // the middle of the hand
+    Frame();  // the physics step takes the new pose
+    auto namesAt = [&](Vector3 centre) {
+        std::string names;
+        for (Collider* c : Physics::OverlapBox(centre, Vector3(0.03f, 0.03f, 0.03f)))
+            names += c->sceneObject().name() + " ";
+        return names;
+    };
+    EXPECT_NE(namesAt(hand).find("Hand_R"), std::string::npos) << namesAt(hand);
+    Pose("Sample_Jump", 0);
+    Frame();
+    EXPECT_EQ(namesAt(hand), "") << "the hand came down with its collider";
 }
 
 TEST_F(CharacterTest, JumpDoesNotLoopPastItsEnd) {
