@@ -44,7 +44,7 @@ PARTS = [
     ("Spine", "Belt", "Capsule", (0, 0.05, 0), (0.36, 0.1, 0.23), "Trim"),
     ("Head", "Neck", "Capsule", (0, 0.04, 0), (0.12, 0.07, 0.12), "Skin"),
     ("Head", "Skull", "Sphere", (0, 0.19, 0.0), (0.26, 0.29, 0.27), "Skin"),
-    ("Head", "Face", "Sphere", (0, 0.15, 0.07), (0.16, 0.15, 0.12), "Skin"),
+    ("Head", "Nose", "Sphere", (0, 0.17, 0.125), (0.05, 0.07, 0.06), "Skin"),
     ("UpperArm_R", "UpperArmMesh", "Capsule", (0, -0.14, 0), (0.14, 0.17, 0.14), "Suit"),
     ("LowerArm_R", "LowerArmMesh", "Capsule", (0, -0.13, 0), (0.12, 0.16, 0.12), "Skin"),
     ("Hand_R", "HandMesh", "Sphere", (0, -0.06, 0), (0.11, 0.15, 0.08), "Skin"),
