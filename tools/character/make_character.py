@@ -333,7 +333,10 @@ def template():
     root = {"id": "player", "name": "Player", "layer": PLAYER_LAYER,
             "components": [
                 {"type": "Animator", "fields": {"_controller": {"asset": "Animations/Player"}}},
-                {"type": "Rigidbody", "fields": {"_mass": 60, "_isKinematic": True}}],
+                {"type": "Rigidbody", "fields": {"_mass": 60, "_isKinematic": True}},
+                # Contact filters for the player's view; new ones accept nothing until it sets them up.
+                {"type": "TriggerHandler", "fields": {}},
+                {"type": "CollisionHandler", "fields": {}}],
             "children": [objects["Hips"]]}
     return {"objects": [root]}
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "kit/views/CollisionHandler.h"
+#include "kit/views/TriggerHandler.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorController.h"
@@ -98,6 +100,9 @@ TEST_F(CharacterTest, EveryLimbCarriesAColliderUnderOneKinematicBody) {
     ASSERT_TRUE(body);
     EXPECT_TRUE(body->isKinematic()) << "animated, the body follows its bones";
     EXPECT_EQ(player->GetComponentsInChildren<Rigidbody>(true).size(), 1u);
+    EXPECT_TRUE(player->GetComponent<Corvix::Scripts::Views::CollisionHandler>())
+        << "walls are reported on the body";
+    EXPECT_TRUE(player->GetComponent<Corvix::Scripts::Views::TriggerHandler>());
     for (const char* path : kBones) {
         Transform* t = player->transform().Find(path);
         ASSERT_NE(t, nullptr) << path;
