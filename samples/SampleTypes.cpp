@@ -1,6 +1,7 @@
 #include "samples/SampleTypes.h"
 
 #include "platform/assets/TypeRegistry.h"
+#include "samples/character/CharacterStage.h"
 #include "samples/sandbox/ContactLogger.h"
 #include "samples/sandbox/RenderSandbox.h"
 #include "samples/sandbox/SandboxPaddle.h"
@@ -11,4 +12,7 @@ void RegisterSampleTypes() {
     TypeRegistry::RegisterComponent<SandboxPaddle>("SandboxPaddle");
     TypeRegistry::RegisterComponent<ContactLogger>("ContactLogger");
     TypeRegistry::RegisterComponent<RenderSandbox>("RenderSandbox");
+    // The character scene (Scenes/Character).
+    TypeRegistry::RegisterPlain<StageDancer>("StageDancer");
+    TypeRegistry::RegisterComponent<CharacterStage>("CharacterStage");
 }

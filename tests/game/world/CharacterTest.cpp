@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "kit/views/CollisionHandler.h"
+#include "kit/views/TriggerHandler.h"
+#include "platform/anim/AnimationClip.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/assets/Resources.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "tests/support/EngineTest.h"
+
+namespace sgtest {
+namespace {
+
+using namespace platform;
+
+const char* const kBones[] = {"Hips",
+                              "Hips/Spine",
+                              "Hips/Spine/Head",
+                              "Hips/Spine/UpperArm_R",
+                              "Hips/Spine/UpperArm_R/LowerArm_R",
+                              "Hips/Spine/UpperArm_R/LowerArm_R/Hand_R",
+                              "Hips/Spine/UpperArm_L",
+                              "Hips/Spine/UpperArm_L/LowerArm_L",
+                              "Hips/Spine/UpperArm_L/LowerArm_L/Hand_L",
+                              "Hips/UpperLeg_R",
+                              "Hips/UpperLeg_R/LowerLeg_R",
+                              "Hips/UpperLeg_R/LowerLeg_R/Foot_R",
+                              "Hips/UpperLeg_L",
+                              "Hips/UpperLeg_L/LowerLeg_L",
+                              "Hips/UpperLeg_L/LowerLeg_L/Foot_L"};
+
+// The shipped character, instantiated from the game's own resource folder.
+class CharacterTest : public EngineTest {
+protected:
+    CharacterTest() {
+        Resources::SetRoot(SG_DEFAULT_RESOURCES);
+        Ref<SceneObject> original = Resources::Load<SceneObject>("Characters/Player");
+        if (original)
+            player = Instantiate(*original);
+    }
+    ~CharacterTest() override { Resources::UnloadAll(); }
+
+    Animator& animator() { return *player->GetComponent<Animator>(); }
+    Transform& bone(const std::string& path) { return *player->transform().Find(path); }
+    Vector3 At(const std::string& path) { return bone(path).position(); }
+
+    void Pose(const std::string& state, float normalizedTime) {
+        animator().Play(state, 0, normalizedTime);
+        animator().Update(0);
+    }
+
+    // The named points of a pose, in world space.
+    struct Body {
+        Vector3 head, hips, handR, handL, elbowR, elbowL, shoulderR, shoulderL, kneeR, kneeL, footR, footL;
+    };
+    Body Read() {
+        return {At("Hips/Spine/Head"), At("Hips"),     At(kBones[5]),  At(kBones[8]),
+                At(kBones[4]),         At(kBones[7]),  At(kBones[3]),  At(kBones[6]),
+                At(kBones[10]),        At(kBones[13]), At(kBones[11]), At(kBones[14])};
+    }
+
+    Ref<SceneObject> player;
+};
+
+TEST_F(CharacterTest, TemplateControllerAndClipsLoadWithoutErrors) {
+    ASSERT_TRUE(player) << log.Dump();
+    ASSERT_TRUE(player->GetComponent<Animator>());
+    Ref<AnimatorController> controller = animator().runtimeAnimatorController();
+    ASSERT_TRUE(controller);
+    struct Row {
+        const char* state;
+        bool loops;
+    };
+    for (Row row :
+         {Row{"Sample_Jump", false}, Row{"Dancing", true}, Row{"Dancing3", true}, Row{"Dancing4", true}}) {
+        int index = controller->FindState(0, Animator::StringToHash(row.state));
+        ASSERT_GE(index, 0) << row.state;
+        const AnimatorState& state = controller->layers()[0].states[static_cast<std::size_t>(index)];
+        EXPECT_EQ(state.loop, row.loops) << row.state;
+        EXPECT_EQ(state.clip->tracks().size(), std::size(kBones)) << row.state << " animates every limb";
+    }
+    animator().Update(0);
+    EXPECT_TRUE(animator().isBound()) << "every track finds its bone";
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
+}
+
+TEST_F(CharacterTest, EveryLimbCarriesAColliderUnderOneKinematicBody) {
+    ASSERT_TRUE(player);
+    Ref<Rigidbody> body = player->GetComponent<Rigidbody>();
+    ASSERT_TRUE(body);
+    EXPECT_TRUE(body->isKinematic()) << "animated, the body follows its bones";
+    EXPECT_EQ(player->GetComponentsInChildren<Rigidbody>(true).size(), 1u);
+    EXPECT_TRUE(player->GetComponent<Corvix::Scripts::Views::CollisionHandler>())
+        << "walls are reported on the body";
+    EXPECT_TRUE(player->GetComponent<Corvix::Scripts::Views::TriggerHandler>());
+    for (const char* path : kBones) {
+        Transform* t = player->transform().Find(path);
+        ASSERT_NE(t, nullptr) << path;
+        EXPECT_TRUE(t->sceneObject().GetComponent<Collider>()) << path << " has a collider";
+        EXPECT_FALSE(t->sceneObject().GetComponentsInChildren<MeshRenderer>(true).empty())
+            << path << " is visible";
+    }
+}
+
+// Each eighth of the jump is its own shape; the checks are what the pose is meant to show, in
+// metres with the character standing at the origin facing +z (its right is +x).
+TEST_F(CharacterTest, JumpPosesShowWhatTheyAreMeantTo) {
+    ASSERT_TRUE(player);
+    Pose("Sample_Jump", 0);
+    Body ready = Read();
+    EXPECT_LT(ready.handR.y, ready.hips.y + 0.1f) << "ready: hands hang at the sides";
+    EXPECT_NEAR(std::fabs(ready.footR.x - ready.footL.x), 0.3f, 0.1f) << "ready: feet under the hips";
+    EXPECT_LT(std::fabs(ready.footR.y - 0.1f), 0.04f) << "ready: on the ground";
+
+    Pose("Sample_Jump", 0.125f);
+    Body crouch = Read();
+    EXPECT_LT(crouch.hips.y, ready.hips.y - 0.25f) << "crouch: hips drop";
+    EXPECT_LT(crouch.footR.y, 0.15f) << "crouch: feet stay down";
+
+    Pose("Sample_Jump", 0.25f);
+    Body takeOff = Read();
+    EXPECT_GT(takeOff.handR.y, takeOff.head.y + 0.4f) << "take-off: hands above the head";
+    EXPECT_GT(takeOff.handL.y, takeOff.head.y + 0.4f);
+    EXPECT_LT(std::fabs(takeOff.handR.x - takeOff.handL.x), 0.5f) << "take-off: arms straight up";
+
+    Pose("Sample_Jump", 0.5f);
+    Body star = Read();
+    EXPECT_GT(std::fabs(star.footR.x - star.footL.x), 0.8f) << "star: feet wide apart";
+    EXPECT_GT(std::fabs(star.handR.x - star.handL.x), 1.4f) << "star: arms spread";
+    EXPECT_GT(star.footR.y, 0.45f) << "star: in the air";
+
+    Pose("Sample_Jump", 0.625f);
+    Body tuck = Read();
+    EXPECT_GT(tuck.kneeR.y, tuck.hips.y - 0.15f) << "tuck: knees drawn up to the hips";
+    EXPECT_GT(tuck.kneeL.y, tuck.hips.y - 0.15f);
+    EXPECT_LT(std::fabs(tuck.handR.x - tuck.handL.x), 1.0f) << "tuck: compact";
+
+    Pose("Sample_Jump", 0.75f);
+    Body open = Read();
+    EXPECT_NEAR(open.handR.y, open.shoulderR.y, 0.15f) << "opening: arms level";
+    EXPECT_LT(std::fabs(open.footR.x - open.footL.x), 0.35f) << "opening: legs together";
+
+    Pose("Sample_Jump", 0.875f);
+    Body touch = Read();
+    EXPECT_GT(touch.handR.y, touch.head.y) << "touch-down: right arm up";
+    EXPECT_LT(touch.handL.y, touch.shoulderL.y) << "touch-down: left arm low";
+
+    Pose("Sample_Jump", 1);
+    Body landed = Read();
+    EXPECT_GT(landed.handR.y, landed.elbowR.y + 0.15f) << "landed: forearms up in a flex";
+    EXPECT_GT(landed.handL.y, landed.elbowL.y + 0.15f);
+    EXPECT_LT(landed.hips.y, ready.hips.y - 0.2f) << "landed: squatting";
+    EXPECT_GT(std::fabs(landed.kneeR.x - landed.kneeL.x), 0.5f) << "landed: knees wide";
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
+}
+
+// The walls meet the colliders, not the meshes: posed, the limb colliders must be where the
+// limbs are. Above the head at take-off there is a hand; in the ready pose that space is empty.
+TEST_F(CharacterTest, LimbCollidersMoveWithThePose) {
+    ASSERT_TRUE(player);
+    Pose("Sample_Jump", 0.25f);
+    Vector3 hand = bone(kBones[5]).TransformPoint(Vector3(0, -0.06f, 0));  // the middle of the hand
+    Frame();  // the physics step takes the new pose
+    auto namesAt = [&](Vector3 centre) {
+        std::string names;
+        for (Collider* c : Physics::OverlapBox(centre, Vector3(0.03f, 0.03f, 0.03f)))
+            names += c->sceneObject().name() + " ";
+        return names;
+    };
+    EXPECT_NE(namesAt(hand).find("Hand_R"), std::string::npos) << namesAt(hand);
+    Pose("Sample_Jump", 0);
+    Frame();
+    EXPECT_EQ(namesAt(hand), "") << "the hand came down with its collider";
+}
+
+TEST_F(CharacterTest, JumpDoesNotLoopPastItsEnd) {
+    ASSERT_TRUE(player);
+    Pose("Sample_Jump", 1);
+    Vector3 end = At(kBones[5]);
+    Pose("Sample_Jump", 0.95f);
+    animator().Update(0.5f);  // runs past the end
+    EXPECT_LT(Vector3::Distance(At(kBones[5]), end), 1e-3f) << "holds the landing";
+}
+
+TEST_F(CharacterTest, DancesMoveAndCloseTheirLoop) {
+    ASSERT_TRUE(player);
+    for (const char* dance : {"Dancing", "Dancing3", "Dancing4"}) {
+        Pose(dance, 0);
+        Vector3 startR = At(kBones[5]);
+        Vector3 startL = At(kBones[8]);
+        float travelled = 0;
+        for (int k = 1; k <= 8; ++k) {
+            Pose(dance, k / 8.0f);
+            travelled = std::max(travelled, Vector3::Distance(At(kBones[5]), startR));
+        }
+        EXPECT_GT(travelled, 0.4f) << dance << ": the right hand dances";
+        Pose(dance, 0.999f);
+        EXPECT_LT(Vector3::Distance(At(kBones[5]), startR), 0.02f) << dance << ": loop closes";
+        EXPECT_LT(Vector3::Distance(At(kBones[8]), startL), 0.02f) << dance << ": loop closes";
+    }
+    // Each dance is its own: the right hand is somewhere else a quarter of the way in.
+    std::vector<Vector3> quarter;
+    for (const char* dance : {"Dancing", "Dancing3", "Dancing4"}) {
+        Pose(dance, 0.25f);
+        quarter.push_back(At(kBones[5]));
+    }
+    EXPECT_GT(Vector3::Distance(quarter[0], quarter[1]), 0.2f);
+    EXPECT_GT(Vector3::Distance(quarter[1], quarter[2]), 0.2f);
+    EXPECT_GT(Vector3::Distance(quarter[0], quarter[2]), 0.2f);
+}
+
+}  // namespace
+}  // namespace sgtest
