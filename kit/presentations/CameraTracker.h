@@ -8,6 +8,8 @@
 // The rig is three transforms: the root that the tracker moves, the shake root below it and
 // the main camera below that. The tracker owns none of them; a destroyed part reads as empty.
 
+#include <type_traits>
+
 #include "kit/presentations/ICameraTracker.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
@@ -27,7 +29,7 @@ public:
     CameraTracker(CameraRig camera, platform::Ref<platform::Transform> target);
     // A rig component (the game's camera view): its own transform is the root, and its `main()`
     // and `shakeRoot()` are read once, here.
-    template <class View>
+    template <class View, class = std::enable_if_t<std::is_base_of_v<platform::Component, View>>>
     CameraTracker(const View& camera, platform::Transform& target)
         : CameraTracker(CameraRig{platform::Ref<platform::Transform>(camera.transform()), camera.main(),
                                   camera.shakeRoot()},
