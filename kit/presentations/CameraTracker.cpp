@@ -28,6 +28,10 @@ Vector3 CameraTracker::position() const {
 bool CameraTracker::HasRig(const char* operation) const {
     if (_camera.root && _target)
         return true;
+    // Once: ManualUpdate runs every physics step.
+    if (_reportedMissingRig)
+        return false;
+    _reportedMissingRig = true;
     platform::Log::Error(platform::Str("[CameraTracker] ", operation, " failed: the ",
                                        _camera.root ? "target" : "camera rig", " was destroyed"));
     return false;

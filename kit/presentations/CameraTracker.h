@@ -64,6 +64,7 @@ private:
     platform::Vector3 _offsetPosition;
     platform::Quaternion _defaultRotation;
     float _speed = 0;
+    mutable bool _reportedMissingRig = false;
 };
 
 }  // namespace Corvix::Scripts::Presentations

@@ -259,4 +259,18 @@ TEST_F(CameraTrackerShakeTest, AMissingShakeRootIsReportedAndNothingShakes) {
     EXPECT_EQ(platform::Tweens::activeCount(), 0u);
 }
 
+TEST_F(CameraTrackerTest, ADestroyedTargetIsReportedOnceAndTheRigStays) {
+    CameraTracker tracker(rig, *target);
+    tracker.Setup(offset);
+    tracker.SetSpeed(3);
+    tracker.FocusImmediately();
+    platform::DestroyImmediate(target->sceneObject());
+    for (int i = 0; i < 5; ++i)
+        tracker.ManualUpdate(0.02f);
+    tracker.FocusImmediately();
+    EXPECT_EQ(root().position(), goal);
+    EXPECT_EQ(log.CountErrors(), 1) << log.Dump();
+    EXPECT_TRUE(log.HasError("[CameraTracker] ManualUpdate failed: the target was destroyed")) << log.Dump();
+}
+
 }  // namespace
