@@ -90,8 +90,6 @@ TEST_F(PropShooterTest, ThrowsOnlyWhileSwitchedOnAtTheFixedPeriod) {
         {"interval shorter than a frame", 0.1f, 0.25f, 1, 4, {1, 2, 3, 4}},
     };
     for (const Row& row : rows) {
-        for (auto& copy : Thrown())
-            DestroyImmediate(copy->sceneObject());
         SceneObject& object = scene().CreateObject(row.name);
         shooter = &object.AddComponent<PropShooter>();
         Configure(Str(R"({"_minInterval": )", row.interval, R"(, "_maxInterval": )", row.interval,
@@ -103,7 +101,8 @@ TEST_F(PropShooterTest, ThrowsOnlyWhileSwitchedOnAtTheFixedPeriod) {
         EXPECT_EQ(ThrowFrames(row.frames, row.frameSeconds), row.expectedFrames) << row.name;
         shooter->SetActiveThrow(false);
         EXPECT_EQ(ThrowFrames(8, row.frameSeconds), std::vector<int>{}) << row.name << ": switched off";
-        DestroyImmediate(object);
+        DestroyImmediate(object);  // its copies go with it
+        shooter = nullptr;
     }
 }
 
@@ -181,7 +180,8 @@ TEST_F(PropShooterTest, DrawsIntervalThenTemplateThenPowerFromTheSharedGenerator
             ++frames;
         }
         EXPECT_NEAR((frames - 1) * 0.02f, interval, 0.021f) << seed;
-        DestroyImmediate(object);
+        DestroyImmediate(object);  // its copies go with it
+        shooter = nullptr;
     }
 }
 
