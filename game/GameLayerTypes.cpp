@@ -1,8 +1,12 @@
 #include "game/GameLayerTypes.h"
 
+#include "game/effects/CameraView.h"
+#include "game/effects/PropShooter.h"
 #include "game/flow/LevelModel.h"
 #include "platform/assets/TypeRegistry.h"
 
 void RegisterGameLayerTypes() {
     platform::TypeRegistry::RegisterAsset<LevelModel>("LevelModel");
+    platform::TypeRegistry::RegisterComponent<CameraView>("CameraView");
+    platform::TypeRegistry::RegisterComponent<PropShooter>("PropShooter");
 }

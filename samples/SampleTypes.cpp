@@ -3,15 +3,17 @@
 #include "platform/assets/TypeRegistry.h"
 #include "samples/character/CharacterStage.h"
 #include "samples/sandbox/ContactLogger.h"
+#include "samples/sandbox/PropsSandbox.h"
 #include "samples/sandbox/RenderSandbox.h"
 #include "samples/sandbox/SandboxPaddle.h"
 
 void RegisterSampleTypes() {
     using platform::TypeRegistry;
-    // The sandbox scenes (Scenes/Sandbox, Scenes/RenderSandbox).
+    // The sandbox scenes (Scenes/Sandbox, Scenes/RenderSandbox, Scenes/PropsSandbox).
     TypeRegistry::RegisterComponent<SandboxPaddle>("SandboxPaddle");
     TypeRegistry::RegisterComponent<ContactLogger>("ContactLogger");
     TypeRegistry::RegisterComponent<RenderSandbox>("RenderSandbox");
+    TypeRegistry::RegisterComponent<PropsSandbox>("PropsSandbox");
     // The character scene (Scenes/Character).
     TypeRegistry::RegisterPlain<StageDancer>("StageDancer");
     TypeRegistry::RegisterComponent<CharacterStage>("CharacterStage");
