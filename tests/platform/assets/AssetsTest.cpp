@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -68,9 +69,7 @@ protected:
         TypeRegistry::RegisterPlain<Tint>("Tint");
         TypeRegistry::RegisterEnum<Mood>({{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
         TypeRegistry::RegisterComponent<Probe>("Probe");
-        _root = fs::temp_directory_path() /
-                ("sg-assets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _root = sgtest::TestTempDir("sg-assets");
         fs::remove_all(_root);
         fs::create_directories(_root / "Scenes");
         Resources::SetRoot(_root.string());

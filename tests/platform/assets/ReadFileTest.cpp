@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -13,8 +14,7 @@ namespace {
 class ReadFileTest : public ::testing::Test {
 protected:
     ReadFileTest() {
-        _dir = fs::temp_directory_path() / (std::string("sg-readfile-") +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir = sgtest::TestTempDir("sg-readfile");
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }

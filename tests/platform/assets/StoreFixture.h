@@ -10,15 +10,14 @@
 
 #include "platform/assets/Resources.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 namespace sgtest {
 
 class StoreTest : public EngineTest {
 protected:
     StoreTest() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               (std::string("sg-store-") + info->test_suite_name() + "-" + info->name());
+        root = TestTempDir("sg-store");
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         platform::Resources::SetRoot(root.string());

@@ -8,6 +8,7 @@
 
 #include "platform/host/StartupChecks.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ namespace fs = std::filesystem;
 class StartupChecksTest : public ::testing::Test {
 protected:
     StartupChecksTest() {
-        dir = fs::temp_directory_path() /
-              ("sg-startup-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = sgtest::TestTempDir("sg-startup");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

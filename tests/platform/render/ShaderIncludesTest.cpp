@@ -9,6 +9,7 @@
 #include "platform/render/Shader.h"
 #include "tests/platform/render/RenderFixture.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TempDir.h"
 
 namespace sgtest {
 namespace {
@@ -20,14 +21,7 @@ namespace fs = std::filesystem;
 class TempResources {
 public:
     TempResources() {
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string id = std::string(test->test_suite_name()) + "-" + test->name();
-        for (char& c : id)
-            if (c == '/')
-                c = '_';
-        _root =
-            fs::temp_directory_path() /
-            ("sg-shaders-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + id);
+        _root = sgtest::TestTempDir("sg-shaders");
         fs::remove_all(_root);
         fs::create_directories(_root / "Shaders");
         Resources::SetRoot(_root.string());
