@@ -1,7 +1,5 @@
 #include "platform/sdk/AdMediation.h"
 
-#include <iterator>
-
 #include "platform/core/Log.h"
 #include "platform/core/ModuleCatalog.h"
 #include "platform/core/Time.h"
@@ -291,19 +289,19 @@ void AdMediation::RoutinePhase() {
         CloseOverlay();
     if (_pending.empty())
         return;
-    // Handlers may load or show again: what they queue lands in _pending and waits a frame.
+    // Due events move out first, in the order they were caused; handlers may load or show
+    // again, and what they queue lands in _pending and waits for a later frame.
     _delivering.clear();
-    _delivering.swap(_pending);
-    std::vector<Pending> later;
-    for (auto& event : _delivering) {
-        if (event.due <= now + kTimeToleranceSeconds)
-            Deliver(event);
-        else
-            later.push_back(std::move(event));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _pending.size(); ++i) {
+        if (_pending[i].due <= now + kTimeToleranceSeconds)
+            _delivering.push_back(std::move(_pending[i]));
+        else if (kept++ != i)
+            _pending[kept - 1] = std::move(_pending[i]);
     }
-    later.insert(later.end(), std::make_move_iterator(_pending.begin()),
-                 std::make_move_iterator(_pending.end()));
-    _pending.swap(later);
+    _pending.resize(kept);
+    for (const Pending& event : _delivering)
+        Deliver(event);
     _delivering.clear();
 }
 
