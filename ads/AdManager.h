@@ -31,7 +31,7 @@ public:
     void ShowBanner();
     // Opens the SDK's mediation debugger whatever the settings.
     void ShowMediationDebugger();
-    // Part of the start-up sequence; not meant for other callers.
+    // Belongs to the start-up sequence; not meant for other callers.
     void InitRewardedAds();
 
     void Awake() override;

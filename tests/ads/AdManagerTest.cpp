@@ -91,7 +91,7 @@ TEST_F(AdManagerTest, WithoutAnSdkKeyTheSdkStartingElsewhereStillRequestsNothing
     Set(AdManager::kRewardedAdUnitIdSetting, "reward-1");
     Set(AdManager::kBannerAdUnitIdSetting, "banner-1");
     auto& manager = CreateManager();
-    // Another part of the program starts the SDK: the manager's handler runs but its guard holds.
+    // Other code starts the SDK: the manager's handler runs but its guard holds.
     sdk.SetSdkKey("someone else's key");
     sdk.InitializeSdk();
     Frames(4);

@@ -259,7 +259,7 @@ TEST_F(AdMediationTest, EveryCallIsLoggedAndCountedButTheKeyIsNot) {
     EXPECT_TRUE(log.HasInfo("[AdSdk] LoadInterstitial 'i1'"));
     EXPECT_TRUE(log.HasInfo("[AdSdk] SetSdkKey: a key of 23 characters")) << log.Dump();
     EXPECT_FALSE(log.Has(key));
-    EXPECT_FALSE(log.Has("secret_sdk")) << "not even a part of it";
+    EXPECT_FALSE(log.Has("secret_sdk")) << "not even a piece of it";
 }
 
 }  // namespace
