@@ -1,5 +1,6 @@
 #include "app/GameTypes.h"
 
+#include "ads/AdTypes.h"
 #include "debug/DebugTypes.h"
 #include "game/GameLayerTypes.h"
 #include "game/world/WorldTypes.h"
@@ -12,6 +13,7 @@ void RegisterAllGameTypes() {
     RegisterKitTypes();
     RegisterGameLayerTypes();
     RegisterWorldRenderTypes();
+    RegisterAdTypes();
     RegisterDebugTypes();
     RegisterSampleTypes();
 }
