@@ -15,7 +15,7 @@ void AdKicker::TryShowInterstitialAd() {
     platform::Scene* scene = sceneObject().scene();
     _adManager = scene ? scene->FindObjectOfType<AdManager>() : platform::Ref<AdManager>();
     if (!_adManager) {
-        platform::Log::Error("[Ads] AdManagerが見つかりません");
+        platform::Log::Error("AdManagerが見つかりません");
         return;
     }
     _tryCount += 1;

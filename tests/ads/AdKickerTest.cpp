@@ -84,7 +84,7 @@ TEST_F(AdKickerTest, WithoutAManagerEachRequestLogsTheErrorAndIsNotCounted) {
     ASSERT_EQ(log.CountErrors(), 3) << log.Dump();
     for (const auto& line : log.lines()) {
         if (line.level == LogLevel::Error) {
-            EXPECT_NE(line.message.find("AdManagerが見つかりません"), std::string::npos) << line.message;
+            EXPECT_EQ(line.message, "AdManagerが見つかりません");
         }
     }
     log.Clear();
