@@ -65,7 +65,17 @@ bool ReadGroup(T& value, const Json& v, LoadContext& ctx) {
     const TypeInfo* info = TypeRegistry::Find(typeid(T));
     if (!info)
         return ctx.Fail("the value's type is not registered");
-    return FieldReader::ReadFields(*info, &value, v, ctx);
+    const std::string base = ctx.field;
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        ctx.field = base + "." + it.key();
+        const FieldInfo* f = info->FindField(it.key());
+        if (!f)
+            return ctx.Fail("unknown field of " + info->name);
+        if (!FieldReader::ReadField(*f, &value, it.value(), ctx))
+            return false;
+    }
+    ctx.field = base;
+    return true;
 }
 
 bool ReadMinMaxCurve(void* value, const Json& v, LoadContext& ctx) {
