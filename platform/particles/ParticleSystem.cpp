@@ -25,6 +25,8 @@ namespace {
 constexpr float kMinDuration = 0.01f;
 // Cycles one step may run through; the rest of a very long step emits nothing.
 constexpr int kMaxCyclesPerStep = 256;
+// Occurrences of one burst that one step may fire (a tiny repeat interval would be millions).
+constexpr double kMaxBurstsPerStep = 1024;
 
 template <class Fn>
 void ForEachDescendant(const Transform& t, bool activeOnly, Fn&& fn) {
@@ -241,6 +243,7 @@ void ParticleSystem::EmitInterval(float t0, float t1, float duration) {
         } else if (b.cycleCount > 1) {
             end = b.cycleCount;  // no interval: every cycle at once
         }
+        end = std::min(end, first + kMaxBurstsPerStep);
         for (double k = first; k < end; k += 1) {
             if (b.probability < 1 && !(_random.value() < b.probability))
                 continue;

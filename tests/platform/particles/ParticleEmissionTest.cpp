@@ -155,6 +155,17 @@ TEST_F(ParticleEmissionTest, AStartDelayHoldsEmissionBack) {
     EXPECT_NEAR(ps.time(), 0.05f, 1e-5f);
 }
 
+TEST_F(ParticleEmissionTest, ATinyRepeatIntervalCannotStallAStep) {
+    ParticleSystem& ps = AddSystem();
+    AddBurst(ps, 0, 1, 0, 1e-9f);
+    ps.emission().bursts[0].probability = 0.5f;
+    ps.main().startLifetime = 0.0f;  // nothing is ever added, so a full buffer never ends the loop
+    ps.Play();
+    Frame(0.25f);
+    EXPECT_EQ(ps.particleCount(), 0);
+    EXPECT_TRUE(ps.isEmitting());
+}
+
 TEST_F(ParticleEmissionTest, AnOversizedBufferIsClampedWithAnErrorLine) {
     ParticleSystem& ps = AddSystem("Huge");
     ps.main().maxParticles = 50000000;
