@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/core/Behaviour.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
 #include "tests/platform/particles/ParticleFixture.h"
@@ -11,6 +14,19 @@ using namespace platform;
 namespace {
 
 class ParticleLifecycleTest : public sgtest::ParticleTest {};
+
+// Plays the system in its first Update and reads the particle count in Update and LateUpdate.
+class PlayInUpdate : public Behaviour {
+public:
+    ParticleSystem* system = nullptr;
+    std::vector<int> inUpdate, inLateUpdate;
+    void Update() override {
+        if (inUpdate.empty())
+            system->Play();
+        inUpdate.push_back(system->particleCount());
+    }
+    void LateUpdate() override { inLateUpdate.push_back(system->particleCount()); }
+};
 
 TEST_F(ParticleLifecycleTest, AParticleDiesWhenItsLifetimeIsUsedUp) {
     ParticleSystem& ps = AddSystem();
@@ -208,6 +224,16 @@ TEST_F(ParticleLifecycleTest, ThePhaseStepsWithTheScaledFrameTimeAndSkipsInactiv
     Frames(2, 0.25f);
     ps.sceneObject().SetActive(true);
     EXPECT_NEAR(ps.particles()[0].remainingLifetime, 0.75f, 1e-6f) << "frozen while inactive";
+}
+
+TEST_F(ParticleLifecycleTest, ASystemPlayedInUpdateEmitsBeforeLateUpdateOfTheSameFrame) {
+    ParticleSystem& ps = AddSystem();
+    AddBurst(ps, 0, 3);
+    auto& player = ps.sceneObject().AddComponent<PlayInUpdate>();
+    player.system = &ps;
+    Frames(2, 0.125f);
+    EXPECT_EQ(player.inUpdate, (std::vector<int>{0, 3}));
+    EXPECT_EQ(player.inLateUpdate, (std::vector<int>{3, 3}));
 }
 
 TEST_F(ParticleLifecycleTest, PlayOnAwakeStartsWhenTheObjectTurnsActive) {
