@@ -6,6 +6,7 @@ namespace platform {
 void RegisterPhysicsTypes();
 void RegisterRenderTypes();
 void RegisterAnimTypes();
+void RegisterUiTypes();
 
 void RegisterEngineTypes() {
     static bool done = false;
@@ -15,6 +16,7 @@ void RegisterEngineTypes() {
     RegisterPhysicsTypes();
     RegisterRenderTypes();
     RegisterAnimTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace platform
