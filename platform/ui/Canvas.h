@@ -5,6 +5,7 @@
 // (the geometric blend of the two ratios); without one, a unit is a pixel times scaleFactor.
 // Canvases draw in sortingOrder, each in as few draw calls as its textures allow.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,7 @@ private:
     std::unique_ptr<Mesh> _mesh;
     std::vector<Batch> _batches;
     unsigned _builtRevision = 0;
+    std::uint64_t _builtOrder = 0;
     bool _built = false;
     int _drawCalls = 0;
     int _rebuilds = 0;

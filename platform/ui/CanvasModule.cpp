@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasModule.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -86,10 +87,27 @@ void CanvasModule::Render() {
     }
 }
 
+namespace {
+
+// The order of the canvas's objects: the one change that reaches no hook of a transform or a
+// graphic (SetSiblingIndex moves nothing in the world). A walk over pointers, no layout.
+std::uint64_t OrderSignature(const SceneObject& root) {
+    std::uint64_t h = 1469598103934665603ull;
+    root.Visit(false, [&h](const SceneObject& o) {
+        h = (h ^ static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&o))) * 1099511628211ull;
+        return true;
+    });
+    return h;
+}
+
+}  // namespace
+
 void CanvasModule::Prepare(Canvas& canvas) {
     canvas.FitToScreen(Screen::width(), Screen::height());
-    if (canvas._built && canvas._builtRevision == gRevision)
+    const std::uint64_t order = OrderSignature(canvas.sceneObject());
+    if (canvas._built && canvas._builtRevision == gRevision && canvas._builtOrder == order)
         return;
+    canvas._builtOrder = order;
     Rebuild(canvas);
 }
 
