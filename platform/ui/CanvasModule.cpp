@@ -79,8 +79,10 @@ void CanvasModule::Render() {
     for (Canvas* c : _canvases)
         if (c->isActiveAndEnabled())
             _order.push_back(c);
-    std::stable_sort(_order.begin(), _order.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+    // Insertion sort: stable and, unlike std::stable_sort, free of a temporary buffer each frame.
+    for (std::size_t i = 1; i < _order.size(); ++i)
+        for (std::size_t j = i; j > 0 && _order[j]->sortingOrder() < _order[j - 1]->sortingOrder(); --j)
+            std::swap(_order[j], _order[j - 1]);
     for (Canvas* c : _order) {
         Prepare(*c);
         Draw(*c);

@@ -27,22 +27,32 @@ std::unique_ptr<Transform> RectTransform::NewOfSameKind() const {
 }
 
 void RectTransform::anchorMin(Vector2 v) {
+    if (v == _anchorMin)
+        return;
     _anchorMin = v;
     Invalidate(true);
 }
 void RectTransform::anchorMax(Vector2 v) {
+    if (v == _anchorMax)
+        return;
     _anchorMax = v;
     Invalidate(true);
 }
 void RectTransform::pivot(Vector2 v) {
+    if (v == _pivot)
+        return;
     _pivot = v;
     Invalidate(true);
 }
 void RectTransform::sizeDelta(Vector2 v) {
+    if (v == _sizeDelta)
+        return;
     _sizeDelta = v;
     Invalidate(true);
 }
 void RectTransform::anchoredPosition(Vector2 v) {
+    if (v == _anchoredPosition)
+        return;
     _anchoredPosition = v;
     Invalidate(false);  // the rectangle itself keeps its size and pivot: children stay put
 }
