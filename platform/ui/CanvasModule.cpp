@@ -17,6 +17,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiAtlas.h"
 
 // One process-wide revision instead of each graphic finding its canvas on every change: a change
@@ -145,7 +146,9 @@ void CanvasModule::Collect(SceneObject& object, float alpha, Canvas& canvas, boo
         if (!g || !g->enabled())
             continue;
         _scratch.Clear();
-        UiMeshContext context{atlas(), font(), object.transform().lossyScale().x};
+        // Only text asks for the font, so a canvas of images never reports a missing one.
+        UiMeshContext context{atlas(), dynamic_cast<Text*>(g) ? font() : nullptr,
+                              object.transform().lossyScale().x};
         g->PopulateMesh(_scratch, context);
         if (_scratch.vertices().empty())
             continue;

@@ -15,6 +15,8 @@
 namespace platform {
 namespace {
 
+constexpr int kMaxRasterSize = 192;
+
 // A hollow box in place of a character the font lacks: four bars of the atlas's white block.
 void AddMissingBox(UiVertexBuffer& vertices, Vector2 pen, float em, float pixelsPerUnit, Rect white,
                    Color color) {
@@ -113,8 +115,11 @@ void Text::PopulateMesh(UiVertexBuffer& vertices, UiMeshContext& context) {
         _layoutDirty = false;
     }
     const float ppu = context.pixelsPerUnit > 0 ? context.pixelsPerUnit : 1;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * ppu)));
     const float em = static_cast<float>(_fontSize);
+    // Rasterized at the size on screen, up to a cap past which glyphs are stretched instead of
+    // crowding the atlas; a raster pixel is then em / pixelSize units.
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(em * ppu)), 1, kMaxRasterSize);
+    const float unitsPerPixel = em / static_cast<float>(pixelSize);
     const Rect white = context.atlas.whiteUv();
     for (const TextLayout::Placed& p : _layout.glyphs()) {
         if (p.missing) {
@@ -127,8 +132,8 @@ void Text::PopulateMesh(UiVertexBuffer& vertices, UiMeshContext& context) {
                 AddMissingBox(vertices, p.pen, em, ppu, white, _color);
             continue;
         }
-        const Rect quad(p.pen.x + g.box.x / ppu, p.pen.y + g.box.y / ppu, g.box.width / ppu,
-                        g.box.height / ppu);
+        const Rect quad(p.pen.x + g.box.x * unitsPerPixel, p.pen.y + g.box.y * unitsPerPixel,
+                        g.box.width * unitsPerPixel, g.box.height * unitsPerPixel);
         vertices.AddQuad(quad, g.uv, _color);
     }
 }

@@ -16,7 +16,7 @@ struct UiVertex {
 
 class UiVertexBuffer {
 public:
-    // Four corners, counter-clockwise from the bottom-left; `uv` the matching texture rectangle.
+    // Four corners: bottom-left, top-left, top-right, bottom-right; `uv` the matching texture rectangle.
     void AddQuad(Rect position, Rect uv, Color color) {
         _vertices.push_back({{position.x, position.y}, {uv.x, uv.y}, color});
         _vertices.push_back({{position.x, position.y + position.height}, {uv.x, uv.y + uv.height}, color});

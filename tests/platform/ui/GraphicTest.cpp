@@ -144,6 +144,10 @@ private:
 TEST_F(UiTest, MissingFontIsOneClearErrorAndTextDrawsNothing) {
     ScopedEnv env("SG_UI_FONT", "/no/such/folder/Font.ttf");
     SceneObject& canvas = AddCanvas();
+    AddElement(canvas, {0, 0}, {0, 0}, {0, 0}, {10, 10}, {0, 0}).AddComponent<Image>();
+    Frames(2);
+    EXPECT_EQ(log.CountErrors(), 0) << "images alone never need the font";
+    EXPECT_EQ(canvas.GetComponent<Canvas>()->batchCount(), 1);
     SceneObject& label = AddElement(canvas, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     Text& t = label.AddComponent<Text>();
     t.text("Hello");
@@ -151,8 +155,19 @@ TEST_F(UiTest, MissingFontIsOneClearErrorAndTextDrawsNothing) {
     EXPECT_TRUE(log.HasError("[UI] UI font not loaded: /no/such/folder/Font.ttf: not found")) << log.Dump();
     EXPECT_TRUE(log.HasError("SG_UI_FONT")) << "the message says how to fix it";
     EXPECT_EQ(log.CountErrors(), 1);
-    EXPECT_EQ(canvas.GetComponent<Canvas>()->batchCount(), 0);
+    EXPECT_EQ(canvas.GetComponent<Canvas>()->batchCount(), 1) << "the image still draws";
     EXPECT_EQ(t.preferredWidth(), 0);
+}
+
+TEST_F(UiTest, TextFarLargerThanTheAtlasIsStretchedNotRefused) {
+    SceneObject& canvas = AddCanvas();
+    SceneObject& label = AddElement(canvas, {0, 0}, {0, 0}, {0, 0}, {8000, 4000}, {0, 0});
+    Text& t = label.AddComponent<Text>();
+    t.fontSize(3000);  // 'B' alone would be some 2200 pixels tall, twice the atlas
+    t.text("B");
+    Frame();
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
+    EXPECT_EQ(canvas.GetComponent<Canvas>()->batchCount(), 1);
 }
 
 TEST_F(UiTest, PreferredSizeMeasuresTheText) {
