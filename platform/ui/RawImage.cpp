@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "platform/assets/TypeRegistry.h"
+#include "platform/core/Application.h"
 #include "platform/core/ObjectRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiAtlas.h"
 #include "platform/ui/UiVertexBuffer.h"
@@ -54,6 +56,9 @@ void RawImage::ConnectCamera() {
     if (!_sourceCamera)
         return;
     if (!_sourceCamera->targetTexture()) {
+        // Sized in screen pixels, so the canvas's scale must be known before its first frame.
+        if (Canvas* c = canvas())
+            c->FitToScreen(Screen::width(), Screen::height());
         RectTransform* rt = rectTransform();
         const Vector3 scale = transform().lossyScale();
         const int w = rt ? std::max(1, static_cast<int>(std::lround(rt->rect().width * scale.x))) : 256;

@@ -29,6 +29,9 @@ TEST_F(UiTest, SandboxSceneLoadsAndRunsWithoutErrors) {
     ASSERT_TRUE(raw);
     EXPECT_TRUE(raw->texture());
     EXPECT_TRUE(scene().Find("Preview Camera")->GetComponent<Camera>()->targetTexture() == raw->texture());
+    // 200 x 150 units at the phone's scale of 2.
+    EXPECT_EQ(raw->texture()->width(), 400);
+    EXPECT_EQ(raw->texture()->height(), 300);
     // The title bar spans the screen's top 70 units = 140 pixels.
     const platform::Rect bar = WorldRect(*scene().Find("Canvas/Title Bar"));
     EXPECT_NEAR(bar.x, 0, 1e-2f);
