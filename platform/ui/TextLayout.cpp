@@ -111,7 +111,9 @@ void TextLayout::BreakLines(const Font& font, const TextSettings& settings, floa
                 for (int k = lastSpace + 1; k < index; ++k)
                     _glyphs[static_cast<std::size_t>(k)].pen.x -= shift;
                 x -= shift;
-            } else {
+            }
+            // No space to break at, or the word moved down still leaves no room for this one.
+            if (x + p.advance > maxWidth && index > _lines.back().begin) {
                 EndLine(index);
                 _lines.push_back({index, 0, 0});
                 x = 0;

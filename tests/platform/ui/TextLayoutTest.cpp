@@ -137,6 +137,20 @@ TEST_F(TextLayoutTest, AWordWiderThanTheRectangleBreaksBetweenCharacters) {
     EXPECT_NEAR(layout.glyphs()[3].pen.x, 0, 1e-4f);
 }
 
+TEST_F(TextLayoutTest, AWordMovedDownStillBreaksWhenItOutgrowsTheLine) {
+    TextSettings s;
+    s.fontSize = 20;
+    // "i MM" in 1.5 em: "i M" fits (0.28 + 0.32 + 0.86 em), the second M moves the word down, and
+    // "MM" (1.73 em) is still too wide, so the second M takes a line of its own.
+    const float width = 30;
+    ASSERT_LE(Advance('i', 20) + Advance(' ', 20) + Advance('M', 20), width);
+    ASSERT_GT(2 * Advance('M', 20), width);
+    layout.Build(*font, "i MM", s, Rect(0, 0, width, 100));
+    EXPECT_EQ(layout.lineCount(), 3);
+    for (const TextLayout::Placed& p : layout.glyphs())
+        EXPECT_LE(p.pen.x + p.advance, width + 1e-3f);
+}
+
 TEST_F(TextLayoutTest, NewlineStartsALineOneLineHeightDown) {
     TextSettings s;
     s.fontSize = 20.48f;
