@@ -49,8 +49,18 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
     return std::exp2(logWidth + (logHeight - logWidth) * m);
 }
 
+bool Canvas::isRootCanvas() const {
+    for (const SceneObject* o = sceneObject().parentObject(); o; o = o->parentObject())
+        for (auto& c : o->components())
+            if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && canvas->enabled())
+                return false;
+    return true;
+}
+
 void Canvas::FitToScreen(int width, int height) {
     if (!_fitDirty && width == _fittedWidth && height == _fittedHeight)
+        return;
+    if (!isRootCanvas())
         return;
     auto* rt = dynamic_cast<RectTransform*>(&transform());
     if (!rt) {

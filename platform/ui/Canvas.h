@@ -40,8 +40,11 @@ public:
     static float ScaleFor(Vector2 screen, Vector2 reference, float matchWidthOrHeight);
 
     // Sizes the canvas's rect transform for a screen of `width` x `height` pixels; a no-op when
-    // nothing changed since the last call.
+    // nothing changed since the last call, and for a nested canvas, which keeps the layout its
+    // parent gives it (it only draws on its own, after its parent).
     void FitToScreen(int width, int height);
+    // No enabled canvas above this one.
+    bool isRootCanvas() const;
 
     // Draw calls of the last frame this canvas drew (0 without a GL context).
     int drawCalls() const { return _drawCalls; }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace sgtest {
@@ -76,6 +77,25 @@ TEST_F(UiTest, CanvasRefitsWhenTheScreenChanges) {
     Frame();
     EXPECT_NEAR(WorldRect(corner).x, 405 - 50, 1e-2f);
     EXPECT_NEAR(canvas.GetComponent<Canvas>()->scaleFactor(), 1.0f, 1e-5f);
+}
+
+TEST_F(UiTest, NestedCanvasKeepsItsParentsLayoutAndBatchesApart) {
+    Screen::SetResolution(810, 1755, false);
+    SceneObject& root = AddCanvas({405, 878}, 0);
+    AddElement(root, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).AddComponent<Image>();
+    SceneObject& nested = AddElement(root, {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, "Nested");
+    nested.AddComponent<Canvas>();
+    AddElement(nested, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}).AddComponent<Image>();
+    AddElement(nested, {0, 0}, {1, 1}, {0.5f, 0.5f}, {-10, -10}, {0, 0}).AddComponent<Image>();
+    Frame();
+    // 100 x 50 units from (10, 20) at the root's scale of 2: pixels (20, 40) to (220, 140).
+    const platform::Rect r = WorldRect(nested);
+    EXPECT_NEAR(r.x, 20, 1e-3f);
+    EXPECT_NEAR(r.y, 40, 1e-3f);
+    EXPECT_NEAR(r.width, 200, 1e-3f);
+    EXPECT_NEAR(r.height, 100, 1e-3f);
+    EXPECT_EQ(root.GetComponent<Canvas>()->batchCount(), 1) << "the nested images are not the root's";
+    EXPECT_EQ(nested.GetComponent<Canvas>()->batchCount(), 1);
 }
 
 TEST_F(UiTest, CanvasOnAPlainTransformSaysWhyItCannotLayOut) {
