@@ -58,6 +58,10 @@ const LayoutCase kLayoutCases[] = {
     {"left column", {0, 0.25f}, {0, 0.75f}, {0, 0.5f}, {50, 0}, {0, 0}, {0, -200, 50, 400}, {-200, 0}},
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RectLayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(RectLayoutTest, ChildRectFollowsAnchorsPivotAndSize) {
