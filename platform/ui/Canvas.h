@@ -12,11 +12,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
 class Mesh;
-class Texture;
 template <class T>
 class TypeBuilder;
 
@@ -61,7 +61,10 @@ public:
 private:
     friend class CanvasModule;
     struct Batch {
-        Texture* texture;  // null: the atlas
+        // Empty for the atlas; a texture destroyed since the rebuild reads empty too, which
+        // `textured` tells apart.
+        Ref<Texture> texture;
+        bool textured;
         int firstIndex;
         int indexCount;
     };

@@ -158,8 +158,9 @@ void CanvasModule::Collect(SceneObject& object, float alpha, Canvas& canvas, boo
         std::vector<Color>& colors = mesh.EditColors();
         std::vector<std::uint32_t>& triangles = mesh.EditTriangles();
         Texture* texture = g->mainTexture();
-        if (canvas._batches.empty() || canvas._batches.back().texture != texture)
-            canvas._batches.push_back({texture, static_cast<int>(triangles.size()), 0});
+        if (canvas._batches.empty() || canvas._batches.back().texture.get() != texture)
+            canvas._batches.push_back(
+                {Ref<Texture>(texture), texture != nullptr, static_cast<int>(triangles.size()), 0});
         const Matrix4x4& toWorld = object.transform().localToWorldMatrix();
         for (std::size_t q = 0; q < _scratch.vertices().size(); q += 4) {
             const auto base = static_cast<std::uint32_t>(positions.size());
@@ -197,7 +198,11 @@ void CanvasModule::Draw(Canvas& canvas) {
     const Matrix4x4 viewProjection = Matrix4x4::Ortho(0, static_cast<float>(Screen::width()), 0,
                                                       static_cast<float>(Screen::height()), -1, 1);
     for (const Canvas::Batch& b : canvas._batches) {
-        Texture* texture = b.texture ? b.texture : &atlas().texture();
+        if (b.textured && !b.texture) {
+            canvas._built = false;  // its texture was destroyed: rebuild next frame without it
+            continue;
+        }
+        Texture* texture = b.textured ? b.texture.get() : &atlas().texture();
         _material->mainTexture(Ref<Texture>(texture));
         if (render->DrawOverlay(*canvas._mesh, b.firstIndex, b.indexCount, *_material, viewProjection))
             ++canvas._drawCalls;

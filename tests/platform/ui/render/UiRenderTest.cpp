@@ -170,6 +170,24 @@ TEST_F(UiDrawTest, RawImageShowsACamerasRenderTexture) {
     EXPECT_TRUE(NearRgb(background, Pixel(64, 40)));
 }
 
+TEST_F(UiDrawTest, TextureDestroyedUnderARawImageLeavesAPlainRectangle) {
+    SceneObject& canvas = AddCanvas();
+    AddImage(canvas, {0, 0, 20, 20}, Color(1, 0, 0, 1));
+    Ref<Texture2D> tex = New<Texture2D>(1, 1, TextureFormat::RGBA32, false);
+    tex->SetPixel(0, 0, Color(0, 1, 0, 1));
+    tex->Apply();
+    SceneObject& o = AddElement(canvas, {0, 0}, {0, 0}, {0, 0}, {40, 40}, {50, 50});
+    o.AddComponent<RawImage>().texture(tex);
+    Draw();
+    EXPECT_TRUE(NearRgb(Color(0, 1, 0), Pixel(70, 70)));
+    EXPECT_EQ(canvas.GetComponent<Canvas>()->drawCalls(), 2);
+    DestroyImmediate(tex.get());
+    Draw();  // drawn without the stale batch
+    Draw();  // rebuilt: the raw image is a plain white rectangle in the atlas batch
+    EXPECT_TRUE(NearRgb(Color::white(), Pixel(70, 70)));
+    EXPECT_EQ(canvas.GetComponent<Canvas>()->drawCalls(), 1);
+}
+
 TEST_F(UiDrawTest, NonLatinTextDrawsBoxesWhereTheFontHasNoGlyph) {
     SceneObject& canvas = AddCanvas();
     // Japanese, Arabic and an emoji (none in DejaVu Sans) beside Greek and Cyrillic (in it).
