@@ -7,6 +7,7 @@ void RegisterPhysicsTypes();
 void RegisterRenderTypes();
 void RegisterAnimTypes();
 void RegisterParticleTypes();
+void RegisterUiTypes();
 
 void RegisterEngineTypes() {
     static bool done = false;
@@ -17,6 +18,7 @@ void RegisterEngineTypes() {
     RegisterRenderTypes();
     RegisterAnimTypes();
     RegisterParticleTypes();
+    RegisterUiTypes();
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/RectTransform.h"
 
 namespace platform {
 namespace {
@@ -56,6 +57,44 @@ bool ReadTransform(const Json& t, Transform& transform, LoadContext& ctx) {
         if (!FieldReader::ReadValue(vector3, &v, t["scale"], ctx))
             return false;
         transform.localScale(v);
+    }
+    ctx.field.clear();
+    return true;
+}
+
+// A UI element's transform: the layout fields of a RectTransform, plus rotation and scale.
+bool ReadRectTransform(const Json& t, RectTransform& rect, LoadContext& ctx) {
+    ctx.field = "rectTransform";
+    if (!t.is_object())
+        return ctx.Fail("expected an object, got " + FieldReader::KindOf(t));
+    if (!CheckMembers(
+            t, {"anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition", "rotation", "scale"}, ctx,
+            "a rect transform"))
+        return false;
+    const ValueType& vector2 = ValueTypeOf<Vector2>();
+    Vector2 values[5] = {rect.anchorMin(), rect.anchorMax(), rect.pivot(), rect.sizeDelta(),
+                         rect.anchoredPosition()};
+    const char* names[5] = {"anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition"};
+    for (int i = 0; i < 5; ++i) {
+        if (!t.contains(names[i]))
+            continue;
+        ctx.field = std::string("rectTransform.") + names[i];
+        if (!FieldReader::ReadValue(vector2, &values[i], t[names[i]], ctx))
+            return false;
+    }
+    rect.SetLayout(values[0], values[1], values[2], values[3], values[4]);
+    Vector3 v;
+    if (t.contains("rotation")) {
+        ctx.field = "rectTransform.rotation";
+        if (!FieldReader::ReadValue(ValueTypeOf<Vector3>(), &v, t["rotation"], ctx))
+            return false;
+        rect.localRotation(Quaternion::Euler(v));
+    }
+    if (t.contains("scale")) {
+        ctx.field = "rectTransform.scale";
+        if (!FieldReader::ReadValue(ValueTypeOf<Vector3>(), &v, t["scale"], ctx))
+            return false;
+        rect.localScale(v);
     }
     ctx.field.clear();
     return true;
@@ -114,13 +153,21 @@ bool ReadOneObject(const Json& o, Scene& scene, SceneObject* parent, int depth, 
             return ctx.Fail("\"name\" must be a string");
         name = o["name"].get<std::string>();
     }
-    SceneObject& obj = scene.CreateObject(name, parent, false);
+    const bool isRect = o.contains("rectTransform");
+    SceneObject& obj =
+        scene.CreateObject(name, parent, false, isRect ? std::make_unique<RectTransform>() : nullptr);
     created.push_back(&obj);
     made = &obj;
     ctx.object = &obj;
-    if (!CheckMembers(o, {"id", "name", "tag", "layer", "active", "transform", "components", "children"}, ctx,
-                      "an object"))
+    if (!CheckMembers(
+            o,
+            {"id", "name", "tag", "layer", "active", "transform", "rectTransform", "components", "children"},
+            ctx, "an object"))
         return false;
+    if (isRect && o.contains("transform")) {
+        ctx.field = "rectTransform";
+        return ctx.Fail("an object has either \"transform\" or \"rectTransform\", not both");
+    }
     if (o.contains("id")) {
         ctx.field = "id";
         if (!o["id"].is_string())
@@ -153,6 +200,8 @@ bool ReadOneObject(const Json& o, Scene& scene, SceneObject* parent, int depth, 
         obj.SetActive(active);
     }
     if (o.contains("transform") && !ReadTransform(o["transform"], obj.transform(), ctx))
+        return false;
+    if (isRect && !ReadRectTransform(o["rectTransform"], static_cast<RectTransform&>(obj.transform()), ctx))
         return false;
     if (o.contains("components")) {
         ctx.field = "components";

@@ -1,6 +1,7 @@
 #include "platform/render/RenderModule.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/core/Log.h"
 #include "platform/core/ModuleCatalog.h"
@@ -335,6 +336,32 @@ bool RenderModule::RenderCamera(Camera& camera) {
             _triangles += indices / 3;
         }
     }
+    EndPass();
+    return true;
+}
+
+bool RenderModule::DrawOverlay(Mesh& mesh, int firstIndex, int indexCount, Material& material,
+                               const Matrix4x4& viewProjection) {
+    Shader* shader = material.shader().get();
+    detail::GLProgram* prog = shader ? shader->program() : nullptr;
+    if (!prog || indexCount <= 0 || !RenderDevice::BindScreenTarget())
+        return false;
+    int meshIndices = 0;
+    if (!mesh.BindForDraw(meshIndices) || firstIndex < 0 || firstIndex + indexCount > meshIndices)
+        return false;
+    glViewport(0, 0, RenderDevice::screenTargetWidth(), RenderDevice::screenTargetHeight());
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    ApplyState(shader->state());
+    glUseProgram(prog->program);
+    PassConstants pass;
+    pass.viewProjection = viewProjection;
+    pass.time = Time::time();
+    SetPassUniforms(*prog, pass, Matrix4x4::identity());
+    SetMaterialUniforms(*prog, *shader, material);
+    glDrawElements(
+        GL_TRIANGLES, indexCount, GL_UNSIGNED_INT,
+        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t)));
     EndPass();
     return true;
 }

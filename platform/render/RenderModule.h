@@ -16,6 +16,8 @@ class Camera;
 class Renderer;
 class Light;
 class Shader;
+class Mesh;
+class Material;
 
 class RenderModule final : public SceneModule {
 public:
@@ -29,6 +31,12 @@ public:
 
     // Draws one camera now (also used by Render); false when there is no GL context.
     bool RenderCamera(Camera& camera);
+
+    // One overlay draw call into the screen target, over what the cameras drew (the UI's
+    // canvases): indices [firstIndex, firstIndex + indexCount) of `mesh` with `material`, the
+    // vertices mapped to clip space by `viewProjection`. False when nothing could be drawn.
+    bool DrawOverlay(Mesh& mesh, int firstIndex, int indexCount, Material& material,
+                     const Matrix4x4& viewProjection);
 
     void Add(Camera& c);
     void Remove(Camera& c);
