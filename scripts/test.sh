@@ -36,7 +36,8 @@ fuzz_smoke() {
   # The first folder collects new inputs; the others are the read-only seeds.
   ./build/fuzz/tests/fuzz/loader_fuzzer -max_total_time="$FUZZ_SECONDS" -timeout=10 -print_final_stats=1 \
     -dict=tests/fuzz/loader.dict -artifact_prefix="$artifacts" \
-    "$corpus" resources/Scenes resources/Physics resources/Materials tests/fuzz/seeds tests/fixtures/cli/Scenes
+    "$corpus" resources/Scenes resources/Physics resources/Materials resources/Animations resources/Characters \
+    resources/Props tests/fuzz/seeds tests/fixtures/cli/Scenes
 }
 
 phase "ci build" ci_build && phase "ci tests" ci_test
