@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletMemory.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,6 +24,12 @@ namespace platform::detail {
 namespace {
 
 constexpr float kBoxMargin = 0.04f;
+// Ragdoll limbs (metres per step of motion before the swept test, metres of the swept sphere,
+// metres and radians per second below which a jointed figure may fall asleep).
+constexpr float kLimbCcdThreshold = 0.05f;
+constexpr float kLimbCcdRadius = 0.03f;
+constexpr float kLimbSleepLinear = 0.2f;
+constexpr float kLimbSleepAngular = 0.4f;
 
 // Pairs that may touch: not two colliders without a body, not a body with itself, and layers
 // that collide.
@@ -35,6 +42,9 @@ struct PairFilter : public btOverlapFilterCallback {
         if (!a->body && !b->body)
             return false;
         if (a->body && a->body == b->body)
+            return false;
+        // The limbs of one ragdoll: their joints and limits keep them apart.
+        if (a->body && b->body && a->body->group() && a->body->group() == b->body->group())
             return false;
         return Physics::LayersCollide(a->layer, b->layer);
     }
@@ -155,6 +165,12 @@ BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
 
 BulletWorld::~BulletWorld() {
     // Components outliving the world (they should not) must not call back into it.
+    for (auto& j : _joints) {
+        DropConstraint(*j);
+        j->joint->_entry = nullptr;
+        j->joint->_world = nullptr;
+    }
+    _joints.clear();
     for (auto& c : _colliders) {
         if (c->own)
             RemoveProxy(*c->own);
@@ -277,7 +293,16 @@ void BulletWorld::AddBody(Rigidbody& body) {
     body._entry = entry.get();
     body._world = this;
     BodyEntry& ref = *entry;
-    _bodies.push_back(std::move(entry));
+    auto depthOf = [](const Transform& t) {
+        int depth = 0;
+        for (const Transform* p = t.parent(); p; p = p->parent())
+            ++depth;
+        return depth;
+    };
+    const int depth = depthOf(t);
+    auto at = std::find_if(_bodies.begin(), _bodies.end(),
+                           [&](const auto& b) { return depthOf(b->rigidbody->transform()) > depth; });
+    _bodies.insert(at, std::move(entry));
     ApplyBodyMotionSettings(ref);
     AddProxy(ref.proxy);
     // Colliders already in the world may now belong to this body.
@@ -288,12 +313,23 @@ void BulletWorld::RemoveBody(Rigidbody& body, bool notify) {
     BodyEntry* entry = body._entry;
     if (!entry)
         return;
+    DropConstraintsOf(entry);
     btRigidBody* rb = entry->rb();
     body._velocity = FromBt(rb->getLinearVelocity());
     body._angularVelocity = FromBt(rb->getAngularVelocity());
+    // A ragdoll limb leaving hands its colliders back to the main body at the next rebuild;
+    // their contacts go on there without an exit.
+    const bool handedOn = entry->group() && entry->group() != &body && entry->group()->_entry;
     for (auto& c : _colliders) {
         if (c->body != entry)
             continue;
+        if (c->own)
+            c->own->body = nullptr;
+        c->body = nullptr;
+        c->relativeValid = false;
+        if (handedOn)
+            continue;
+        c->solidChild = false;
         if (notify) {
             EndPairsOf(c.get());
         } else {
@@ -301,11 +337,6 @@ void BulletWorld::RemoveBody(Rigidbody& body, bool notify) {
             auto gone = [ce](const PairRecord& p) { return p.a == ce || p.b == ce; };
             _previous.erase(std::remove_if(_previous.begin(), _previous.end(), gone), _previous.end());
         }
-        if (c->own)
-            c->own->body = nullptr;
-        c->body = nullptr;
-        c->solidChild = false;
-        c->relativeValid = false;
     }
     RemoveProxy(entry->proxy);
     body._entry = nullptr;
@@ -343,6 +374,12 @@ void BulletWorld::ApplyBodyMotionSettings(BodyEntry& entry) {
         rb->setGravity(body._useGravity ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
         // Forces and velocities set while kinematic stay; the pose is the transform's.
         entry.written = false;
+        if (entry.group()) {
+            // Ragdoll limbs are thin and fall fast: a swept test keeps them out of the floor.
+            rb->setCcdMotionThreshold(kLimbCcdThreshold);
+            rb->setCcdSweptSphereRadius(kLimbCcdRadius);
+            rb->setSleepingThresholds(kLimbSleepLinear, kLimbSleepAngular);
+        }
     }
     auto freeze = [&](RigidbodyConstraints f) { return HasFlag(body._constraints, f) ? 0.0f : 1.0f; };
     rb->setLinearFactor(btVector3(freeze(RigidbodyConstraints::FreezePositionX),
@@ -422,6 +459,7 @@ void BulletWorld::Rebuild() {
     }
     for (auto& b : _bodies)
         RebuildBodyChildren(*b);
+    _jointsDirty = true;
     _rebuilding = false;
 }
 
@@ -438,8 +476,11 @@ void BulletWorld::ResolveAttachment(ColliderEntry& entry) {
         }
     }
     bool solid = body && !c.isTrigger();
+    const void* group = body ? body->group() : nullptr;
     if (body != entry.body || solid != entry.solidChild) {
-        EndPairsOf(&entry);
+        const bool sameGroup = group && group == entry.group && solid == entry.solidChild;
+        if (!sameGroup)
+            EndPairsOf(&entry);
         if (entry.body && entry.solidChild)
             entry.body->childrenDirty = true;
         if (body && solid)
@@ -450,6 +491,7 @@ void BulletWorld::ResolveAttachment(ColliderEntry& entry) {
         if (entry.own)
             entry.own->body = body;
     }
+    entry.group = group;
     if (entry.shapeDirty && entry.body && entry.solidChild)
         entry.body->childrenDirty = true;
 }
@@ -651,6 +693,8 @@ void BulletWorld::SyncPoses(bool forStep) {
     // A scale change seen above rebuilds the shapes before Bullet uses them.
     if (_topologyDirty)
         Rebuild();
+    if (_jointsDirty)
+        RebuildJoints();
     if (_layerMatrixVersion != Physics::layerMatrixVersion())
         RefreshLayers();
 }

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/Ragdoll.h"
 
 namespace platform {
 
@@ -23,6 +24,8 @@ void Rigidbody::RegisterFields(TypeBuilder<Rigidbody>& t) {
 }
 
 void Rigidbody::OnEnable() {
+    if (_heldOut)
+        return;
     if (auto* world = detail::BulletWorld::For(*this))
         world->AddBody(*this);
 }
@@ -53,6 +56,8 @@ void Rigidbody::isKinematic(bool value) {
     _isKinematic = value;
     if (_world)
         _world->BodySettingsChanged(*this);
+    if (_ragdoll)
+        _ragdoll->MainBodyChanged();
 }
 
 void Rigidbody::useGravity(bool value) {

@@ -12,6 +12,7 @@ namespace platform {
 template <class T>
 class TypeBuilder;
 
+class Ragdoll;
 namespace detail {
 struct BodyEntry;
 class BulletWorld;
@@ -67,6 +68,8 @@ public:
 
 private:
     friend class detail::BulletWorld;
+    friend class Ragdoll;
+    friend struct detail::BodyEntry;
     void Leave();
 
     float _mass = 1.0f;
@@ -80,6 +83,13 @@ private:
     Vector3 _angularVelocity;
     detail::BodyEntry* _entry = nullptr;
     detail::BulletWorld* _world = nullptr;
+    // Set by a ragdoll for its bodies: the body whose object receives their contact messages.
+    // Bodies of one group never collide with each other.
+    Ref<Rigidbody> _group;
+    // A ragdoll keeps its limb bodies out of the world while the figure is animated.
+    bool _heldOut = false;
+    // Told when isKinematic changes, so the figure switches with its main body.
+    Ragdoll* _ragdoll = nullptr;
 };
 
 }  // namespace platform

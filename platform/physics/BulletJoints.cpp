@@ -1,0 +1,166 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/ConeTwistJoint.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/Rigidbody.h"
+
+// A constraint is made when both of its bodies are in the world and dropped before either
+// leaves, rather than kept with a body outside the world: Bullet's solver reads the bodies of
+// every constraint it holds, and a body removed from the world must not be one of them.
+
+namespace platform::detail {
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+float Clamp180(float degrees) {
+    return std::isfinite(degrees) ? std::clamp(degrees, -180.0f, 180.0f) : 0.0f;
+}
+
+BodyEntry* EntryOf(const Rigidbody* body, const BulletWorld* world) {
+    if (!body || !body->isActiveAndEnabled())
+        return nullptr;
+    return BulletWorld::EntryOfBody(*body, world);
+}
+
+}  // namespace
+
+BodyEntry* BulletWorld::EntryOfBody(const Rigidbody& body, const BulletWorld* world) {
+    return body._world == world ? body._entry : nullptr;
+}
+
+const Rigidbody* BodyEntry::group() const {
+    return rigidbody ? rigidbody->_group.get() : nullptr;
+}
+
+SceneObject& BodyEntry::messageTarget() const {
+    const Rigidbody* g = group();
+    return g ? g->sceneObject() : rigidbody->sceneObject();
+}
+
+void BulletWorld::AddJoint(Joint& joint) {
+    if (joint._entry)
+        return;
+    auto entry = std::make_unique<JointEntry>();
+    entry->joint = &joint;
+    joint._entry = entry.get();
+    joint._world = this;
+    _joints.push_back(std::move(entry));
+    _jointsDirty = true;
+}
+
+void BulletWorld::RemoveJoint(Joint& joint) {
+    JointEntry* entry = joint._entry;
+    if (!entry)
+        return;
+    DropConstraint(*entry);
+    joint._entry = nullptr;
+    joint._world = nullptr;
+    auto it = std::find_if(_joints.begin(), _joints.end(), [entry](auto& p) { return p.get() == entry; });
+    if (it != _joints.end())
+        _joints.erase(it);
+}
+
+void BulletWorld::JointChanged(Joint& joint) {
+    if (!joint._entry)
+        return;
+    joint._entry->dirty = true;
+    _jointsDirty = true;
+}
+
+void BulletWorld::DropConstraint(JointEntry& entry) {
+    if (entry.constraint) {
+        _dynamics->removeConstraint(entry.constraint.get());
+        entry.constraint.reset();
+        // The pair may collide again now that nothing ties it.
+        if (entry.own)
+            entry.own->rb()->activate(true);
+        if (entry.connected)
+            entry.connected->rb()->activate(true);
+    }
+    entry.own = nullptr;
+    entry.connected = nullptr;
+}
+
+void BulletWorld::DropConstraintsOf(const BodyEntry* body) {
+    for (auto& j : _joints)
+        if (j->constraint && (j->own == body || j->connected == body)) {
+            DropConstraint(*j);
+            _jointsDirty = true;
+        }
+}
+
+void BulletWorld::RebuildJoints() {
+    _jointsDirty = false;
+    for (auto& j : _joints) {
+        Joint& joint = *j->joint;
+        BodyEntry* own = nullptr;
+        Ref<Rigidbody> ownBody = joint.sceneObject().GetComponent<Rigidbody>();
+        if (ownBody) {
+            own = EntryOf(ownBody.get(), this);
+        } else if (!j->reportedNoBody) {
+            j->reportedNoBody = true;
+            Log::Error(Str("[Physics] Joint on '", joint.sceneObject().name(),
+                           "' does nothing: its object has no Rigidbody"));
+        }
+        BodyEntry* connected = nullptr;
+        bool wantsConnected = static_cast<bool>(joint._connectedBody);
+        if (wantsConnected)
+            connected = EntryOf(joint._connectedBody.get(), this);
+        bool ready = own && (!wantsConnected || connected);
+        if (j->constraint && !j->dirty && ready && j->own == own && j->connected == connected)
+            continue;
+        DropConstraint(*j);
+        j->dirty = false;
+        if (!ready)
+            continue;
+        j->own = own;
+        j->connected = connected;
+        BuildConstraint(*j);
+    }
+}
+
+void BulletWorld::BuildConstraint(JointEntry& entry) {
+    Joint& joint = *entry.joint;
+    btRigidBody& a = *entry.own->rb();
+    btRigidBody& b = entry.connected ? *entry.connected->rb() : btTypedConstraint::getFixedBody();
+    const btTransform frameA = ToBt(joint.FrameOrigin(), joint.FrameRotation());
+    const btTransform frameB = ToBt(joint._referencePosition, joint._referenceRotation) * frameA;
+    if (joint.kind() == JointKind::Hinge) {
+        const auto& hinge = static_cast<const HingeJoint&>(joint);
+        // Bullet turns a hinge about its frame's z axis: the joint's x, y, z become Bullet's z, x, y.
+        auto toHinge = [](const btTransform& f) {
+            const btMatrix3x3& m = f.getBasis();
+            btMatrix3x3 basis;
+            const btVector3 x = m.getColumn(0), y = m.getColumn(1), z = m.getColumn(2);
+            basis.setValue(y.x(), z.x(), x.x(), y.y(), z.y(), x.y(), y.z(), z.z(), x.z());
+            return btTransform(basis, f.getOrigin());
+        };
+        auto c = std::make_unique<btHingeConstraint>(a, b, toHinge(frameA), toHinge(frameB));
+        if (hinge.useLimits()) {
+            float lo = Clamp180(hinge.minAngle());
+            float hi = std::max(lo, Clamp180(hinge.maxAngle()));
+            c->setLimit(lo * kDegToRad, hi * kDegToRad);
+        }
+        entry.constraint = std::move(c);
+    } else {
+        const auto& cone = static_cast<const ConeTwistJoint&>(joint);
+        auto span = [](float degrees) { return std::clamp(Clamp180(degrees), 0.0f, 180.0f) * kDegToRad; };
+        auto c = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
+        // Bullet's first span limits the swing about the frame's z, the second about its y.
+        c->setLimit(span(cone.swing2Limit()), span(cone.swing1Limit()), span(cone.twistLimit()));
+        entry.constraint = std::move(c);
+    }
+    _dynamics->addConstraint(entry.constraint.get(), true);
+    a.activate(true);
+    if (entry.connected)
+        b.activate(true);
+}
+
+}  // namespace platform::detail
