@@ -18,6 +18,15 @@ namespace platform::detail {
 namespace {
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+// Bullet's own defaults for a hinge's limit: the last tenth of the range stiffens into it, and
+// three tenths of an overshoot are corrected per step.
+constexpr float kLimitSoftness = 0.9f;
+constexpr float kLimitBias = 0.3f;
+constexpr int kJointSolverIterations = 40;
+// A cone held hard at its rim makes a limb lying against it shiver; one that stiffens over the
+// last fifth of its range lets it settle. Relaxation 1: the cone fights a push past its rim in full.
+constexpr float kConeSoftness = 0.8f;
+constexpr float kConeRelaxation = 1.0f;
 
 float Clamp180(float degrees) {
     return std::isfinite(degrees) ? std::clamp(degrees, -180.0f, 180.0f) : 0.0f;
@@ -130,8 +139,13 @@ void BulletWorld::BuildConstraint(JointEntry& entry) {
     Joint& joint = *entry.joint;
     btRigidBody& a = *entry.own->rb();
     btRigidBody& b = entry.connected ? *entry.connected->rb() : btTypedConstraint::getFixedBody();
-    const btTransform frameA = ToBt(joint.FrameOrigin(), joint.FrameRotation());
-    const btTransform frameB = ToBt(joint._referencePosition, joint._referenceRotation) * frameA;
+    // Both frames in the bodies' own frames, then in those of their centres of mass, where
+    // Bullet keeps them.
+    const btTransform local = ToBt(joint.FrameOrigin(), joint.FrameRotation());
+    btTransform frameB = ToBt(joint._referencePosition, joint._referenceRotation) * local;
+    if (entry.connected)
+        frameB = entry.connected->centerOfMass.inverse() * frameB;
+    const btTransform frameA = entry.own->centerOfMass.inverse() * local;
     if (joint.kind() == JointKind::Hinge) {
         const auto& hinge = static_cast<const HingeJoint&>(joint);
         // Bullet turns a hinge about its frame's z axis: the joint's x, y, z become Bullet's z, x, y.
@@ -146,7 +160,8 @@ void BulletWorld::BuildConstraint(JointEntry& entry) {
         if (hinge.useLimits()) {
             float lo = Clamp180(hinge.minAngle());
             float hi = std::max(lo, Clamp180(hinge.maxAngle()));
-            c->setLimit(lo * kDegToRad, hi * kDegToRad);
+            // No bounce off a limit: a limb that swings into it stays there, as a body would.
+            c->setLimit(lo * kDegToRad, hi * kDegToRad, kLimitSoftness, kLimitBias, 0.0f);
         }
         entry.constraint = std::move(c);
     } else {
@@ -154,9 +169,13 @@ void BulletWorld::BuildConstraint(JointEntry& entry) {
         auto span = [](float degrees) { return std::clamp(Clamp180(degrees), 0.0f, 180.0f) * kDegToRad; };
         auto c = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
         // Bullet's first span limits the swing about the frame's z, the second about its y.
-        c->setLimit(span(cone.swing2Limit()), span(cone.swing1Limit()), span(cone.twistLimit()));
+        c->setLimit(span(cone.swing2Limit()), span(cone.swing1Limit()), span(cone.twistLimit()),
+                    kConeSoftness, kLimitBias, kConeRelaxation);
         entry.constraint = std::move(c);
     }
+    // A chain of limbs under the weight of a falling body needs more solver passes than the
+    // world's contacts do; ten let knees and elbows fold past their limits on landing.
+    entry.constraint->setOverrideNumSolverIterations(kJointSolverIterations);
     _dynamics->addConstraint(entry.constraint.get(), true);
     a.activate(true);
     if (entry.connected)

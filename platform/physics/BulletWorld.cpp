@@ -30,6 +30,9 @@ constexpr float kLimbCcdThreshold = 0.05f;
 constexpr float kLimbCcdRadius = 0.03f;
 constexpr float kLimbSleepLinear = 0.2f;
 constexpr float kLimbSleepAngular = 0.4f;
+constexpr int kRagdollSubsteps = 4;
+constexpr float kLimbCalmSeconds = 0.5f;
+constexpr float kLimbInertiaShare = 0.3f;
 
 // Pairs that may touch: not two colliders without a body, not a body with itself, and layers
 // that collide.
@@ -347,6 +350,13 @@ void BulletWorld::RemoveBody(Rigidbody& body, bool notify) {
     _topologyDirty = true;
 }
 
+void BulletWorld::BodyShapeChanged(Rigidbody& body) {
+    if (!body._entry)
+        return;
+    body._entry->childrenDirty = true;
+    _topologyDirty = true;
+}
+
 void BulletWorld::BodySettingsChanged(Rigidbody& body) {
     if (!body._entry)
         return;
@@ -405,6 +415,12 @@ void BulletWorld::UpdateMass(BodyEntry& entry) {
     } else {
         // No shape: the inertia of a unit sphere keeps rotation finite.
         inertia = btVector3(0.4f, 0.4f, 0.4f) * mass * 0.25f;
+    }
+    if (entry.group()) {
+        // A thin limb barely resists a turn about its length; the solver then spins it up
+        // while its joints hold it. Limbs get at least this share of their largest inertia.
+        const btScalar least = inertia.maxAxis() >= 0 ? inertia[inertia.maxAxis()] * kLimbInertiaShare : 0;
+        inertia.setMax(btVector3(least, least, least));
     }
     rb->setMassProps(mass, inertia);
     rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
@@ -560,6 +576,46 @@ void BulletWorld::BuildOwnProxy(ColliderEntry& entry) {
     AddProxy(*entry.own);
 }
 
+void BodyEntry::SetBodyPose(const btTransform& pose) const {
+    rb()->setWorldTransform(pose * centerOfMass);
+}
+
+// The explicit centre, or with automaticCenterOfMass the volume-weighted middle of the solid
+// colliders' pieces (their bounding boxes stand in for their volumes).
+btVector3 BulletWorld::CenterOfMass(const BodyEntry& body) const {
+    const Rigidbody& r = *body.rigidbody;
+    if (!r._automaticCenterOfMass)
+        return ToBt(Vector3::Scale(r._centerOfMass, r.transform().lossyScale()));
+    btVector3 sum(0, 0, 0);
+    btScalar total = 0;
+    for (const ColliderEntry* c : body.solids)
+        for (std::size_t i = 0; i < c->shapes.size(); ++i) {
+            btVector3 lo, hi;
+            c->shapes[i]->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 size = hi - lo;
+            const btScalar volume = size.x() * size.y() * size.z();
+            sum += (c->relative * c->primitiveOffsets[i]).getOrigin() * volume;
+            total += volume;
+        }
+    return total > 0 ? sum / total : btVector3(0, 0, 0);
+}
+
+// Keeps the body where it is (and its points moving as they did) while its centre moves.
+void BulletWorld::MoveCenterOfMass(BodyEntry& body, const btVector3& center) {
+    if (center == body.centerOfMass.getOrigin())
+        return;
+    btRigidBody* rb = body.rb();
+    const btTransform pose = body.BodyPose();
+    const btVector3 before = rb->getWorldTransform().getOrigin();
+    body.centerOfMass.setOrigin(center);
+    body.SetBodyPose(pose);
+    rb->setInterpolationWorldTransform(rb->getWorldTransform());
+    const btVector3 shift = rb->getWorldTransform().getOrigin() - before;
+    rb->setLinearVelocity(rb->getLinearVelocity() + rb->getAngularVelocity().cross(shift));
+    // Joint frames are kept in the centre's frame.
+    DropConstraintsOf(&body);
+}
+
 void BulletWorld::RebuildBodyChildren(BodyEntry& body) {
     if (!body.childrenDirty)
         return;
@@ -572,14 +628,18 @@ void BulletWorld::RebuildBodyChildren(BodyEntry& body) {
     for (ColliderEntry* c : body.solids) {
         c->relative = RelativePose(c->collider->transform(), bt);
         c->relativeValid = true;
+    }
+    MoveCenterOfMass(body, CenterOfMass(body));
+    const btTransform toCenter = body.centerOfMass.inverse();
+    for (ColliderEntry* c : body.solids) {
         c->firstChild = compound.getNumChildShapes();
         for (std::size_t i = 0; i < c->shapes.size(); ++i) {
-            compound.addChildShape(c->relative * c->primitiveOffsets[i], c->shapes[i].get());
+            compound.addChildShape(toCenter * c->relative * c->primitiveOffsets[i], c->shapes[i].get());
             body.proxy.childOwner.push_back(c);
         }
     }
     if (compound.getNumChildShapes() == 0) {
-        compound.addChildShape(btTransform::getIdentity(), body.placeholder.get());
+        compound.addChildShape(toCenter, body.placeholder.get());
         body.proxy.childOwner.push_back(nullptr);
     }
     compound.recalculateLocalAabb();
@@ -596,11 +656,10 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
     Vector3 p = t.position();
     Quaternion q = t.rotation();
     if (r._isKinematic) {
-        rb->setWorldTransform(ToBt(p, q));
+        body.SetBodyPose(ToBt(p, q));
     } else if (!body.written || !SamePose(p, q, body.writtenPosition, body.writtenRotation)) {
-        btTransform pose = ToBt(p, q);
-        rb->setWorldTransform(pose);
-        rb->setInterpolationWorldTransform(pose);
+        body.SetBodyPose(ToBt(p, q));
+        rb->setInterpolationWorldTransform(rb->getWorldTransform());
         rb->activate(true);
         body.written = true;
         body.writtenPosition = p;
@@ -616,6 +675,7 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
     if (!body.solids.empty()) {
         bool changed = false;
         btCompoundShape& compound = *body.proxy.compound;
+        const btTransform toCenter = body.centerOfMass.inverse();
         for (ColliderEntry* c : body.solids) {
             Transform& ct = c->collider->transform();
             if (ct.lossyScale() != c->scale) {
@@ -629,7 +689,7 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
             c->relativeValid = true;
             for (std::size_t i = 0; i < c->shapes.size(); ++i)
                 compound.updateChildTransform(c->firstChild + static_cast<int>(i),
-                                              rel * c->primitiveOffsets[i], false);
+                                              toCenter * rel * c->primitiveOffsets[i], false);
             changed = true;
         }
         if (changed) {
@@ -637,6 +697,14 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
             if (!r._isKinematic)
                 rb->activate(true);
         }
+    }
+    if (forStep && !r._isKinematic && body.group()) {
+        // Bullet sleeps a body after two calm seconds, a figure only when all its limbs are
+        // calm: a fallen ragdoll would lie twitching for most of that. Its limbs count their
+        // calm time faster, so it settles within half a second of lying still.
+        const btScalar calm = rb->getDeactivationTime();
+        if (calm > 0 && rb->getActivationState() == ACTIVE_TAG)
+            rb->setDeactivationTime(calm + _stepDt * (gDeactivationTime / kLimbCalmSeconds - 1));
     }
     if (forStep && !r._isKinematic) {
         float dt = _stepDt > 0 ? _stepDt : 0.02f;
@@ -725,7 +793,7 @@ void BulletWorld::WriteBack() {
         btRigidBody* rb = b->rb();
         if (r._isKinematic || !rb->isActive())
             continue;
-        const btTransform& pose = rb->getWorldTransform();
+        const btTransform pose = b->BodyPose();
         Transform& t = r.transform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         // What the transform reads back (rounded through its parents) is what the next step compares.
@@ -740,7 +808,14 @@ void BulletWorld::Step(float dt) {
     _dynamics->setGravity(ToBt(Physics::gravity()));
     SyncPoses(true);
     FlushPendingExits();
-    _dynamics->stepSimulation(dt, 0, dt);
+    // A falling ragdoll lands on its knees and elbows with the whole figure's weight; one
+    // solver pass per fixed step lets joints fold past their limits and limbs sink into the
+    // floor. While one is loose the world steps in quarters; otherwise in one.
+    bool ragdollLoose = false;
+    for (const auto& b : _bodies)
+        ragdollLoose = ragdollLoose || (b->group() && !b->rigidbody->_isKinematic);
+    const int substeps = ragdollLoose ? kRagdollSubsteps : 1;
+    _dynamics->stepSimulation(dt, substeps, dt / static_cast<float>(substeps));
     ++_stepCount;
     WriteBack();
     CollectContacts();

@@ -73,7 +73,13 @@ struct BodyEntry {
     bool written = false;  // a pose was written back to the transform
     Vector3 writtenPosition;
     Quaternion writtenRotation;
+    // Bullet moves a body about its centre of mass: its world transform is the body's pose
+    // times this offset, and the compound's children are shifted by the inverse.
+    btTransform centerOfMass = btTransform::getIdentity();
     btRigidBody* rb() const { return static_cast<btRigidBody*>(proxy.object.get()); }
+    // The pose of the body's transform, from Bullet's pose of its centre of mass.
+    btTransform BodyPose() const { return rb()->getWorldTransform() * centerOfMass.inverse(); }
+    void SetBodyPose(const btTransform& pose) const;
     // The ragdoll group (Rigidbody::_group), or null.
     const Rigidbody* group() const;
     // Where the messages of this body's contacts go.
@@ -136,6 +142,8 @@ public:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body, bool notify);
     void BodySettingsChanged(Rigidbody& body);
+    // The body's centre of mass moved: its children are laid out again at the next step.
+    void BodyShapeChanged(Rigidbody& body);
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
     void JointChanged(Joint& joint);
@@ -162,6 +170,8 @@ private:
     void BuildOwnProxy(ColliderEntry& entry);
     void RebuildBodyChildren(BodyEntry& body);
     void UpdateMass(BodyEntry& body);
+    btVector3 CenterOfMass(const BodyEntry& body) const;
+    void MoveCenterOfMass(BodyEntry& body, const btVector3& center);
     void RebuildJoints();
     void BuildConstraint(JointEntry& entry);
     void DropConstraint(JointEntry& entry);

@@ -5,7 +5,9 @@
 namespace platform {
 
 // A ball joint whose swing is held inside an elliptic cone around `axis` and whose twist about
-// `axis` is held within ±twistLimit: shoulders, hips, the neck.
+// `axis` is held within ±twistLimit: shoulders, hips, the neck. The cone stiffens over the last
+// fifth of each range, so a limb pressed against its rim by a steady load rests at four fifths
+// of the limit; only a blow reaches the limit itself.
 class ConeTwistJoint final : public Joint {
 public:
     JointKind kind() const override { return JointKind::ConeTwist; }

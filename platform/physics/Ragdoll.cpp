@@ -96,6 +96,8 @@ void Ragdoll::Gather() {
         if (std::any_of(_limbs.begin(), _limbs.end(), [&](const Part& p) { return p.body == body; }))
             continue;
         body->_group = _main;
+        // A limb turns about the middle of its colliders, not about the bone's root.
+        body->automaticCenterOfMass(true);
         Part part;
         part.body = body;
         _limbs.push_back(part);

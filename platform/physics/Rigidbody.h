@@ -44,6 +44,14 @@ public:
     void angularDrag(float value);
     RigidbodyConstraints constraints() const { return _constraints; }
     void constraints(RigidbodyConstraints value);
+    // The point the body turns about and gravity pulls at, in its object's local space (scaled
+    // with it). Setting it turns automaticCenterOfMass off.
+    Vector3 centerOfMass() const { return _centerOfMass; }
+    void centerOfMass(Vector3 value);
+    // On: the centre is the volume-weighted middle of the body's solid colliders, found again
+    // whenever they change. Off (the default): centerOfMass, the object's origin unless set.
+    bool automaticCenterOfMass() const { return _automaticCenterOfMass; }
+    void automaticCenterOfMass(bool value);
 
     // The body's pose; setting it moves the transform as well (a teleport).
     Vector3 position() const;
@@ -78,6 +86,8 @@ private:
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
+    Vector3 _centerOfMass;
+    bool _automaticCenterOfMass = false;
     // Kept while the body is outside a world.
     Vector3 _velocity;
     Vector3 _angularVelocity;
