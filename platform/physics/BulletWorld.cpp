@@ -810,10 +810,10 @@ void BulletWorld::Step(float dt) {
     FlushPendingExits();
     // A falling ragdoll lands on its knees and elbows with the whole figure's weight; one
     // solver pass per fixed step lets joints fold past their limits and limbs sink into the
-    // floor. While one is loose the world steps in quarters; otherwise in one.
+    // floor. While one is awake the world steps in quarters; otherwise in one.
     bool ragdollLoose = false;
     for (const auto& b : _bodies)
-        ragdollLoose = ragdollLoose || (b->group() && !b->rigidbody->_isKinematic);
+        ragdollLoose = ragdollLoose || (b->group() && !b->rigidbody->_isKinematic && b->rb()->isActive());
     const int substeps = ragdollLoose ? kRagdollSubsteps : 1;
     _dynamics->stepSimulation(dt, substeps, dt / static_cast<float>(substeps));
     ++_stepCount;

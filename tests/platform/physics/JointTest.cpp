@@ -77,7 +77,8 @@ TEST_F(JointTest, AHorizontalRodOnAHingeSagsUntilItsLimitHoldsIt) {
         EXPECT_NEAR(tip.z, 0.0f, 0.01f) << row.name << ": turned off its axis";
         EXPECT_NEAR(Vector3::Distance(hinge.transform().position(), Vector3(0, 2, 0)), 0.0f, 0.01f)
             << row.name << ": the anchor moved";
-        EXPECT_LT(hinge.sceneObject().GetComponent<Rigidbody>()->angularVelocity().magnitude(), 0.05f) << row.name;
+        EXPECT_LT(hinge.sceneObject().GetComponent<Rigidbody>()->angularVelocity().magnitude(), 0.05f)
+            << row.name;
         hinge.sceneObject().SetActive(false);
     }
 }
@@ -122,29 +123,10 @@ TEST_F(JointTest, AHorizontalRodOnAConeSagsUntilTheRimOfTheSwingGravityTurnsItAb
         Steps(100);
         EXPECT_NEAR(TipDegrees(cone), -row.restDegrees, 2.0f) << row.name;
         EXPECT_NEAR(Tip(cone).z, 0.0f, 0.02f) << row.name;
-        EXPECT_NEAR(Vector3::Distance(cone.transform().position(), Vector3(0, 2, 0)), 0.0f, 0.01f) << row.name;
+        EXPECT_NEAR(Vector3::Distance(cone.transform().position(), Vector3(0, 2, 0)), 0.0f, 0.01f)
+            << row.name;
         cone.sceneObject().SetActive(false);
     }
 }
 
 }  // namespace
-namespace {
-TEST_F(JointTest, DISABLED_DumpOffset) {
-    SceneObject& floor = scene().CreateObject("Floor");
-    floor.transform().position(Vector3(0, -0.5f, 0));
-    floor.AddComponent<BoxCollider>().size(Vector3(40, 1, 40));
-    SceneObject& rod = scene().CreateObject("R");
-    rod.transform().position(Vector3(0, 1, 0));
-    auto& body = rod.AddComponent<Rigidbody>();
-    body.automaticCenterOfMass(std::getenv("AUTO") != nullptr);
-    auto& capsule = rod.AddComponent<CapsuleCollider>();
-    capsule.direction(0);
-    capsule.radius(0.05f);
-    capsule.height(1.0f);
-    capsule.center(Vector3(0.5f, 0, 0));
-    for (int i = 0; i < 100; ++i) {
-        Steps(1);
-        if (i % 10 == 0) printf("%d y %.3f min %.3f\n", i, rod.transform().position().y, capsule.bounds().min().y);
-    }
-}
-}

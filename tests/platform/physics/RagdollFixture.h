@@ -158,8 +158,8 @@ protected:
         // The own body's turn relative to the connected one since the bind pose, in the own
         // body's bind frame, then in the joint's frame.
         Quaternion rel0 = Quaternion::Inverse(b->connected) * b->own;
-        Quaternion rel = Quaternion::Inverse(joint.connectedBody()->transform().rotation()) *
-                         joint.transform().rotation();
+        Quaternion rel =
+            Quaternion::Inverse(joint.connectedBody()->transform().rotation()) * joint.transform().rotation();
         Quaternion f = joint.FrameRotation();
         Quaternion d = Quaternion::Inverse(f) * Quaternion::Inverse(rel0) * rel * f;
         if (d.w < 0)

@@ -3,9 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <set>
 
 #include "platform/physics/Physics.h"
 #include "tests/platform/physics/ContactRecorder.h"
@@ -27,7 +24,8 @@ TEST_F(RagdollTest, TheTemplateGivesAFigureOfTenJointedLimbs) {
     EXPECT_EQ(ragdoll().mainBody().get(), &mainBody());
     auto elbow = bone("Torso/UpperArmL/LowerArmL").sceneObject().GetComponent<HingeJoint>();
     ASSERT_TRUE(elbow);
-    EXPECT_EQ(elbow->connectedBody().get(), bone("Torso/UpperArmL").sceneObject().GetComponent<Rigidbody>().get());
+    EXPECT_EQ(elbow->connectedBody().get(),
+              bone("Torso/UpperArmL").sceneObject().GetComponent<Rigidbody>().get());
     EXPECT_FLOAT_EQ(elbow->maxAngle(), 140.0f);
     auto hip = bone("ThighL").sceneObject().GetComponent<ConeTwistJoint>();
     ASSERT_TRUE(hip);
@@ -58,7 +56,135 @@ TEST_F(RagdollTest, WhileAnimatedEveryLimbColliderBelongsToTheMainBody) {
         EXPECT_EQ(c->attachedRigidbody().get(), &mainBody()) << c->sceneObject().name();
 }
 
-class RagdollDropTest : public sgtest::RagdollFixture, public ::testing::WithParamInterface<sgtest::FigurePose> {};
+TEST_F(RagdollTest, LimbsLeaveTheAnimationWithTheVelocitiesItGaveThem) {
+    ASSERT_TRUE(figure);
+    Physics::gravity(Vector3::zero());
+    Lift(1.0f);
+    // The figure walks along +x at 2 m/s while its left shoulder turns at 100 degrees a second.
+    Transform& shoulder = bone("Torso/UpperArmL");
+    for (int i = 1; i <= 10; ++i) {
+        figure->transform().position(figure->transform().position() + Vector3(0.04f, 0, 0));
+        shoulder.localRotation(Quaternion::Euler(0, 0, 2.0f * static_cast<float>(i)));
+        Steps(1);
+    }
+    ragdoll().SetRagdoll(true);
+    // Every body carries the walk; the forearm also turns with its shoulder, 100 degrees a
+    // second about +z = 1.745 rad/s.
+    for (const auto& b : bodies())
+        EXPECT_NEAR(b->velocity().x, 2.0f, 0.3f) << b->sceneObject().name();
+    auto forearm = bone("Torso/UpperArmL/LowerArmL").sceneObject().GetComponent<Rigidbody>();
+    EXPECT_NEAR(forearm->angularVelocity().z, 1.745f, 0.05f);
+    const float before = figure->transform().position().x;
+    Steps(5);
+    EXPECT_NEAR(figure->transform().position().x - before, 0.2f, 0.03f) << "5 steps at 2 m/s";
+}
+
+TEST_F(RagdollTest, SwitchedBackTheLimbsAreOneKinematicBodyFollowingTheBonesAgain) {
+    ASSERT_TRUE(figure);
+    Lift(0.3f);
+    ragdoll().SetRagdoll(true);
+    Steps(60);
+    ragdoll().SetRagdoll(false);
+    EXPECT_TRUE(mainBody().isKinematic());
+    Steps(1);
+    for (const auto& c : colliders())
+        EXPECT_EQ(c->attachedRigidbody().get(), &mainBody()) << c->sceneObject().name();
+    // Stand it up and raise the left arm straight up: the forearm's collider is found there.
+    figure->transform().SetPositionAndRotation(Vector3(0, 1.2f, 0), Quaternion::identity());
+    for (const char* path :
+         {"Torso", "Torso/UpperArmL", "Torso/UpperArmL/LowerArmL", "Torso/UpperArmR",
+          "Torso/UpperArmR/LowerArmR", "Torso/Head", "ThighL", "ThighL/ShinL", "ThighR", "ThighR/ShinR"})
+        bone(path).localRotation(Quaternion::identity());
+    bone("Torso/UpperArmL").localRotation(Quaternion::Euler(0, 0, -90));
+    Steps(1);
+    Vector3 hand = bone("Torso/UpperArmL/LowerArmL").TransformPoint(Vector3(-0.13f, 0, 0));
+    EXPECT_NEAR(hand.x, -0.2f, 1e-3f);
+    EXPECT_NEAR(hand.y, 1.2f + 0.1f + 0.45f + 0.28f + 0.13f, 1e-3f);
+    RaycastHit hit;
+    ASSERT_TRUE(
+        Physics::Raycast(Vector3(-0.2f, 1.2f + 0.1f + 0.45f + 0.28f + 0.13f, -1), Vector3(0, 0, 1), hit));
+    EXPECT_EQ(&hit.collider->sceneObject(), &bone("Torso/UpperArmL/LowerArmL").sceneObject());
+    EXPECT_EQ(hit.rigidbody.get(), &mainBody());
+    // Kinematic: nothing moves it but its transform.
+    Steps(20);
+    EXPECT_EQ(figure->transform().position(), Vector3(0, 1.2f, 0));
+}
+
+TEST_F(RagdollTest, AWallContactReachesTheRootOncePerBeginInBothStates) {
+    ASSERT_TRUE(figure);
+    Physics::gravity(Vector3::zero());
+    Lift(1.0f);
+    auto& root = figure->AddComponent<sgtest::ContactRecorder>();
+    Transform& forearm = bone("Torso/UpperArmR/LowerArmR");
+    auto& limb = forearm.sceneObject().AddComponent<sgtest::ContactRecorder>();
+    SceneObject& wall = scene().CreateObject("Wall");
+    wall.AddComponent<BoxCollider>().size(Vector3(0.2f, 2, 2));
+    auto enters = [&] {
+        int n = 0;
+        for (const std::string& l : root.lines)
+            n += l == "0 CollisionEnter Wall";
+        return n;
+    };
+    auto exits = [&] {
+        int n = 0;
+        for (const std::string& l : root.lines)
+            n += l == "0 CollisionExit Wall";
+        return n;
+    };
+    // Animated: the wall comes to the right hand (the forearm ends at x = 0.74).
+    const Vector3 handHeight(0, forearm.position().y, 0);
+    wall.transform().position(handHeight + Vector3(3, 0, 0));
+    Steps(2);
+    EXPECT_TRUE(root.lines.empty());
+    wall.transform().position(handHeight + Vector3(0.82f, 0, 0));
+    Steps(5);
+    EXPECT_EQ(enters(), 1);
+    EXPECT_EQ(exits(), 0);
+    ASSERT_FALSE(root.collisions.empty());
+    EXPECT_EQ(&root.collisions.front().GetContact(0).thisCollider->sceneObject(), &forearm.sceneObject());
+
+    // The switch hands the forearm's collider over to its own body without ending the contact.
+    ragdoll().SetRagdoll(true);
+    Steps(1);
+    EXPECT_EQ(enters(), 1);
+    EXPECT_EQ(exits(), 0);
+    EXPECT_EQ(root.lines.back(), "0 CollisionStay Wall");
+
+    // As a ragdoll: away and back is one more begin.
+    wall.transform().position(handHeight + Vector3(3, 0, 0));
+    Steps(2);
+    EXPECT_EQ(exits(), 1);
+    wall.transform().position(
+        Vector3(forearm.TransformPoint(Vector3(0.2f, 0, 0)).x + 0.05f, forearm.position().y, 0));
+    Steps(1);
+    EXPECT_EQ(enters(), 2);
+    EXPECT_TRUE(limb.lines.empty()) << "messages go to the root, not to the limb";
+}
+
+TEST_F(RagdollTest, APushOnTheMainBodyMovesTheWholeFigureAndItHoldsTogether) {
+    ASSERT_TRUE(figure);
+    Lift(0.05f);
+    std::vector<std::pair<Transform*, Vector3>> bind;
+    for (const auto& b : bodies())
+        if (b.get() != &mainBody())
+            bind.emplace_back(&b->transform(), b->transform().localPosition());
+    ragdoll().SetRagdoll(true);
+    Steps(150);
+    std::vector<float> before;
+    for (const auto& b : bodies())
+        before.push_back(b->transform().position().x);
+    mainBody().AddForce(Vector3(80, 0, 0), ForceMode::Impulse);
+    Steps(25);
+    auto all = bodies();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        EXPECT_GT(all[i]->transform().position().x - before[i], 0.1f) << all[i]->sceneObject().name();
+    // Each limb still hangs where its joint holds it on its parent.
+    for (const auto& [t, local] : bind)
+        EXPECT_LT(Vector3::Distance(t->localPosition(), local), 0.02f) << t->sceneObject().name();
+}
+
+class RagdollDropTest : public sgtest::RagdollFixture,
+                        public ::testing::WithParamInterface<sgtest::FigurePose> {};
 
 // How far past its limits a joint is, in degrees (negative: inside them).
 float PastLimits(const Joint& j, const sgtest::JointReading& r) {
@@ -118,50 +244,3 @@ INSTANTIATE_TEST_SUITE_P(Poses, RagdollDropTest, ::testing::ValuesIn(sgtest::Fig
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-namespace {
-TEST_F(RagdollTest, DISABLED_Summary) {
-    const char* which = std::getenv("POSE");
-    for (const auto& p : sgtest::FigurePoses()) {
-        if (which && std::string(which) != p.name) continue;
-        Pose(p);
-        Lift(0.3f);
-        ragdoll().SetRagdoll(true);
-        for (int i = 0; i < 200; ++i) {
-            Steps(1);
-            if (i % 10 == 9) {
-                float v = 0, w = 0; int z = 0; std::string vn, wn;
-                for (const auto& b : bodies()) { if (b->velocity().magnitude() > v) { v = b->velocity().magnitude(); vn = b->sceneObject().name(); } if (b->angularVelocity().magnitude() > w) { w = b->angularVelocity().magnitude(); wn = b->sceneObject().name(); } z += b->IsSleeping(); }
-                float over = -99; std::string on;
-                for (const auto& j : figure->GetComponentsInChildren<Joint>()) { float o = PastLimits(*j, Read(*j)); if (o > over) { over = o; on = j->sceneObject().name(); } }
-                printf("%d low %.3f v %.2f %s w %.2f %s sleep %d over %.1f %s\n", i + 1, Lowest(), v, vn.c_str(), w, wn.c_str(), z, over, on.c_str());
-            }
-        }
-    }
-}
-TEST_F(RagdollTest, DISABLED_Dump) {
-    const char* which = std::getenv("POSE");
-    for (const auto& j : figure->GetComponentsInChildren<Joint>()) { auto r = j->referencePosition(); auto q = j->referenceRotation(); printf("ref %s %.3f %.3f %.3f q %.3f %.3f %.3f %.3f\n", j->sceneObject().name().c_str(), r.x, r.y, r.z, q.x, q.y, q.z, q.w); }
-    for (const auto& p : sgtest::FigurePoses()) {
-        if (which && std::string(which) != p.name) continue;
-        Pose(p);
-        Lift(0.3f);
-        ragdoll().SetRagdoll(true);
-        for (int i = 0; i < 300; ++i) {
-            Steps(1);
-            if (i % 10 == 0 || i < 5) {
-                printf("step %d lowest %.3f ", i, Lowest());
-                { Transform& h = bone("Torso/Head"); Vector3 c = h.TransformPoint(Vector3(0, 0.12f, 0)); RaycastHit hit; bool ok = Physics::Raycast(c + Vector3(0, 2, 0), Vector3(0, -1, 0), hit); printf("HEAD c %.3f hit %d %.3f %s ", c.y, ok, hit.point.y, hit.collider ? hit.collider->sceneObject().name().c_str() : "-"); }
-                for (const auto& c : colliders()) if (c->bounds().min().y < 0.0f) { auto b = c->attachedRigidbody(); printf("[%s %.3f body %s pos %.3f tpos %.3f] ", c->sceneObject().name().c_str(), c->bounds().min().y, b ? b->sceneObject().name().c_str() : "-", b ? b->position().y : 0.f, c->transform().position().y); }
-                for (const auto& b : bodies())
-                    printf("%s y%.2f v%.2f w%.2f%s | ", b->sceneObject().name().c_str(), b->transform().position().y, b->velocity().magnitude(), b->angularVelocity().magnitude(), b->IsSleeping() ? "z" : "");
-                printf("\n");
-                for (const auto& j : figure->GetComponentsInChildren<Joint>()) {
-                    auto r = Read(*j);
-                    printf("  %s tw %.1f sw %.1f lim %.1f\n", j->sceneObject().name().c_str(), r.twist, r.swing, r.swingLimit);
-                }
-            }
-        }
-        break;
-    }
-}
-}
