@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/assets/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -127,6 +128,54 @@ TEST_F(JointTest, AHorizontalRodOnAConeSagsUntilTheRimOfTheSwingGravityTurnsItAb
             << row.name;
         cone.sceneObject().SetActive(false);
     }
+}
+
+TEST_F(JointTest, ARodSpunAboutItsConesAxisStopsAtTheTwistLimit) {
+    Physics::gravity(Vector3::zero());
+    auto& cone = Rod<ConeTwistJoint>("Rod");
+    cone.axis(Vector3(1, 0, 0));
+    cone.twistLimit(20);
+    Push(cone, Vector3(3, 0, 0));  // 3.4 degrees a step about the rod's own length
+    float most = 0;
+    for (int i = 0; i < 40; ++i) {
+        Steps(1);
+        Vector3 up = cone.transform().rotation() * Vector3::up();
+        most = std::max(most, std::atan2(up.z, up.y) * Mathf::Rad2Deg);
+    }
+    // Stopped inside the limit's stiffening last fifth (16 .. 20), never spun past it.
+    EXPECT_GT(most, 15.0f);
+    EXPECT_LT(most, 21.0f);
+    EXPECT_NEAR(Tip(cone).y, 2.0f, 0.01f) << "twisting only, no swing";
+}
+
+TEST_F(JointTest, ARefusedSettingOrAJointWithoutABodyIsLoggedAndLeavesTheJointAsItWas) {
+    auto& hinge = Rod<HingeJoint>("Rod");
+    hinge.SetLimits(10, -10);
+    EXPECT_TRUE(log.HasError("[Physics] HingeJoint on 'Rod': limits 10..-10")) << log.Dump();
+    EXPECT_FLOAT_EQ(hinge.minAngle(), -90.0f);
+    EXPECT_FLOAT_EQ(hinge.maxAngle(), 90.0f);
+    auto& cone = Rod<ConeTwistJoint>("Cone");
+    cone.twistLimit(-5);
+    EXPECT_TRUE(log.HasError("[Physics] ConeTwistJoint on 'Cone': twistLimit -5")) << log.Dump();
+    EXPECT_FLOAT_EQ(cone.twistLimit(), 20.0f);
+    hinge.connectedBody(hinge.sceneObject().GetComponent<Rigidbody>());
+    EXPECT_TRUE(log.HasError("cannot connect a body to itself")) << log.Dump();
+    EXPECT_FALSE(hinge.connectedBody());
+
+    SceneObject& loose = scene().CreateObject("Loose");
+    loose.AddComponent<HingeJoint>();
+    Steps(1);
+    EXPECT_TRUE(log.HasError("[Physics] Joint on 'Loose' does nothing: its object has no Rigidbody"))
+        << log.Dump();
+}
+
+TEST_F(JointTest, AMisspeltJointFieldInATemplateNamesTheFileAndTheField) {
+    Resources::SetRoot(std::string(SG_TEST_FIXTURES) + "/physics");
+    Ref<SceneObject> t = Resources::Load<SceneObject>("Bad/MisspeltLimit");
+    EXPECT_FALSE(t);
+    EXPECT_TRUE(log.HasError("MisspeltLimit.json")) << log.Dump();
+    EXPECT_TRUE(log.HasError("_maxAngel")) << log.Dump();
+    Resources::UnloadAll();
 }
 
 }  // namespace
