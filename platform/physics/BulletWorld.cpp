@@ -33,6 +33,9 @@ constexpr float kLimbSleepAngular = 0.4f;
 constexpr int kRagdollSubsteps = 4;
 constexpr float kLimbCalmSeconds = 0.5f;
 constexpr float kLimbInertiaShare = 0.3f;
+// Metres: the lever of the torque that resists a limb rolling (spinning) on what it lies on.
+constexpr float kLimbRollingFriction = 0.3f;
+constexpr float kLimbSpinningFriction = 0.1f;
 
 // Pairs that may touch: not two colliders without a body, not a body with itself, and layers
 // that collide.
@@ -389,6 +392,10 @@ void BulletWorld::ApplyBodyMotionSettings(BodyEntry& entry) {
             rb->setCcdMotionThreshold(kLimbCcdThreshold);
             rb->setCcdSweptSphereRadius(kLimbCcdRadius);
             rb->setSleepingThresholds(kLimbSleepLinear, kLimbSleepAngular);
+            // A limb lying on the floor stays where it fell: without these a figure's capsules
+            // roll and spin on their own for seconds and it never comes to rest.
+            rb->setRollingFriction(kLimbRollingFriction);
+            rb->setSpinningFriction(kLimbSpinningFriction);
         }
     }
     auto freeze = [&](RigidbodyConstraints f) { return HasFlag(body._constraints, f) ? 0.0f : 1.0f; };

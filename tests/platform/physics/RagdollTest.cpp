@@ -183,8 +183,24 @@ TEST_F(RagdollTest, APushOnTheMainBodyMovesTheWholeFigureAndItHoldsTogether) {
         EXPECT_LT(Vector3::Distance(t->localPosition(), local), 0.02f) << t->sceneObject().name();
 }
 
-class RagdollDropTest : public sgtest::RagdollFixture,
-                        public ::testing::WithParamInterface<sgtest::FigurePose> {};
+// A pose, dropped with its lowest point `gap` metres above the floor, turned `yaw` degrees.
+struct DropCase {
+    sgtest::FigurePose pose;
+    float gap;
+    float yaw;
+    std::string name;
+};
+
+std::vector<DropCase> DropCases() {
+    std::vector<DropCase> cases;
+    for (const sgtest::FigurePose& pose : sgtest::FigurePoses()) {
+        cases.push_back({pose, 0.3f, 0.0f, std::string(pose.name)});
+        cases.push_back({pose, 1.0f, 90.0f, std::string(pose.name) + "FromAMetreTurned"});
+    }
+    return cases;
+}
+
+class RagdollDropTest : public sgtest::RagdollFixture, public ::testing::WithParamInterface<DropCase> {};
 
 // How far past its limits a joint is, in degrees (negative: inside them).
 float PastLimits(const Joint& j, const sgtest::JointReading& r) {
@@ -198,8 +214,9 @@ float PastLimits(const Joint& j, const sgtest::JointReading& r) {
 
 TEST_P(RagdollDropTest, ComesToRestOnTheFloorWithinItsJointLimits) {
     ASSERT_TRUE(figure);
-    Pose(GetParam());
-    Lift(0.3f);
+    Pose(GetParam().pose);
+    figure->transform().rotation(Quaternion::Euler(0, GetParam().yaw, 0));
+    Lift(GetParam().gap);
     const Vector3 start = figure->transform().position();
     ragdoll().SetRagdoll(true);
     // While it falls and lands: nothing through the floor, no joint torn far open.
@@ -240,7 +257,7 @@ TEST_P(RagdollDropTest, ComesToRestOnTheFloorWithinItsJointLimits) {
             << bodies()[i]->sceneObject().name();
 }
 
-INSTANTIATE_TEST_SUITE_P(Poses, RagdollDropTest, ::testing::ValuesIn(sgtest::FigurePoses()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Poses, RagdollDropTest, ::testing::ValuesIn(DropCases()),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
