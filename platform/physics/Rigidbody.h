@@ -31,7 +31,7 @@ public:
     void isKinematic(bool value);
     bool useGravity() const { return _useGravity; }
     void useGravity(bool value);
-    // Metres per second, world space.
+    // Metres per second, world space, of the centre of mass.
     Vector3 velocity() const;
     void velocity(Vector3 value);
     // Radians per second, world space.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "platform/core/Behaviour.h"
 #include "platform/physics/Physics.h"
 #include "tests/platform/physics/ContactRecorder.h"
 #include "tests/platform/physics/RagdollFixture.h"
@@ -159,6 +160,37 @@ TEST_F(RagdollTest, AWallContactReachesTheRootOncePerBeginInBothStates) {
     Steps(1);
     EXPECT_EQ(enters(), 2);
     EXPECT_TRUE(limb.lines.empty()) << "messages go to the root, not to the limb";
+}
+
+// What the game does: the first wall contact turns the character's body dynamic, from inside
+// the contact callback.
+class FallOnContact : public Behaviour {
+public:
+    void OnCollisionEnter(const Collision&) override {
+        if (auto body = GetComponent<Rigidbody>())
+            body->isKinematic(false);
+    }
+};
+
+TEST_F(RagdollTest, TurningDynamicInsideAContactCallbackLetsTheWallPushTheLimbs) {
+    ASSERT_TRUE(figure);
+    Physics::gravity(Vector3::zero());
+    Lift(1.0f);
+    figure->AddComponent<FallOnContact>();
+    Transform& forearm = bone("Torso/UpperArmR/LowerArmR");
+    SceneObject& wall = scene().CreateObject("Wall");
+    wall.AddComponent<BoxCollider>().size(Vector3(0.2f, 2, 2));
+    wall.transform().position(Vector3(0.82f, forearm.position().y, 0));
+    Steps(1);
+    EXPECT_TRUE(ragdoll().isRagdoll());
+    const Vector3 before = forearm.position();
+    // The wall sweeps on towards the body: now it pushes the arm in on its own.
+    for (int i = 0; i < 10; ++i) {
+        wall.transform().position(wall.transform().position() - Vector3(0.02f, 0, 0));
+        Steps(1);
+    }
+    EXPECT_LT(forearm.position().x, before.x - 0.1f);
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
 }
 
 TEST_F(RagdollTest, APushOnTheMainBodyMovesTheWholeFigureAndItHoldsTogether) {
