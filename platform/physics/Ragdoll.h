@@ -9,6 +9,8 @@
 // the velocities the animation gave them, held by their joints; the main body is the pelvis.
 // The state follows the main body's isKinematic, whoever sets it. In both states every contact
 // of the figure reaches the behaviours on the root, and limbs never collide with each other.
+// The ragdoll makes its limb bodies dynamic, with their centres of mass in the middle of their
+// colliders; while one of its bodies is awake the physics world steps in quarter steps.
 
 #include <vector>
 
