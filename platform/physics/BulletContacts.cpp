@@ -88,10 +88,10 @@ void BulletWorld::CollectContacts() {
             pair.bodyA = Ref<Rigidbody>(first.a->body->rigidbody);
         if (first.b->body)
             pair.bodyB = Ref<Rigidbody>(first.b->body->rigidbody);
-        pair.objectA =
-            Ref<SceneObject>(pair.bodyA ? &pair.bodyA->sceneObject() : &first.a->collider->sceneObject());
-        pair.objectB =
-            Ref<SceneObject>(pair.bodyB ? &pair.bodyB->sceneObject() : &first.b->collider->sceneObject());
+        pair.objectA = Ref<SceneObject>(first.a->body ? &first.a->body->messageTarget()
+                                                      : &first.a->collider->sceneObject());
+        pair.objectB = Ref<SceneObject>(first.b->body ? &first.b->body->messageTarget()
+                                                      : &first.b->collider->sceneObject());
         pair.trigger = first.a->collider->isTrigger() || first.b->collider->isTrigger();
         pair.firstPoint = i;
         pair.pointCount = j - i;

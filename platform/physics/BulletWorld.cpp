@@ -8,6 +8,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletMemory.h"
+#include "platform/physics/Joint.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -23,6 +24,18 @@ namespace platform::detail {
 namespace {
 
 constexpr float kBoxMargin = 0.04f;
+// Ragdoll limbs (metres per step of motion before the swept test, metres of the swept sphere,
+// metres and radians per second below which a jointed figure may fall asleep).
+constexpr float kLimbCcdThreshold = 0.05f;
+constexpr float kLimbCcdRadius = 0.03f;
+constexpr float kLimbSleepLinear = 0.2f;
+constexpr float kLimbSleepAngular = 0.4f;
+constexpr int kRagdollSubsteps = 4;
+constexpr float kLimbCalmSeconds = 0.5f;
+constexpr float kLimbInertiaShare = 0.3f;
+// Metres: the lever of the torque that resists a limb rolling (spinning) on what it lies on.
+constexpr float kLimbRollingFriction = 0.3f;
+constexpr float kLimbSpinningFriction = 0.1f;
 
 // Pairs that may touch: not two colliders without a body, not a body with itself, and layers
 // that collide.
@@ -35,6 +48,9 @@ struct PairFilter : public btOverlapFilterCallback {
         if (!a->body && !b->body)
             return false;
         if (a->body && a->body == b->body)
+            return false;
+        // The limbs of one ragdoll: their joints and limits keep them apart.
+        if (a->body && b->body && a->body->group() && a->body->group() == b->body->group())
             return false;
         return Physics::LayersCollide(a->layer, b->layer);
     }
@@ -155,6 +171,12 @@ BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
 
 BulletWorld::~BulletWorld() {
     // Components outliving the world (they should not) must not call back into it.
+    for (auto& j : _joints) {
+        DropConstraint(*j);
+        j->joint->_entry = nullptr;
+        j->joint->_world = nullptr;
+    }
+    _joints.clear();
     for (auto& c : _colliders) {
         if (c->own)
             RemoveProxy(*c->own);
@@ -277,7 +299,16 @@ void BulletWorld::AddBody(Rigidbody& body) {
     body._entry = entry.get();
     body._world = this;
     BodyEntry& ref = *entry;
-    _bodies.push_back(std::move(entry));
+    auto depthOf = [](const Transform& t) {
+        int depth = 0;
+        for (const Transform* p = t.parent(); p; p = p->parent())
+            ++depth;
+        return depth;
+    };
+    const int depth = depthOf(t);
+    auto at = std::find_if(_bodies.begin(), _bodies.end(),
+                           [&](const auto& b) { return depthOf(b->rigidbody->transform()) > depth; });
+    _bodies.insert(at, std::move(entry));
     ApplyBodyMotionSettings(ref);
     AddProxy(ref.proxy);
     // Colliders already in the world may now belong to this body.
@@ -288,12 +319,23 @@ void BulletWorld::RemoveBody(Rigidbody& body, bool notify) {
     BodyEntry* entry = body._entry;
     if (!entry)
         return;
+    DropConstraintsOf(entry);
     btRigidBody* rb = entry->rb();
     body._velocity = FromBt(rb->getLinearVelocity());
     body._angularVelocity = FromBt(rb->getAngularVelocity());
+    // A ragdoll limb leaving hands its colliders back to the main body at the next rebuild;
+    // their contacts go on there without an exit.
+    const bool handedOn = entry->group() && entry->group() != &body && entry->group()->_entry;
     for (auto& c : _colliders) {
         if (c->body != entry)
             continue;
+        if (c->own)
+            c->own->body = nullptr;
+        c->body = nullptr;
+        c->relativeValid = false;
+        if (handedOn)
+            continue;
+        c->solidChild = false;
         if (notify) {
             EndPairsOf(c.get());
         } else {
@@ -301,11 +343,6 @@ void BulletWorld::RemoveBody(Rigidbody& body, bool notify) {
             auto gone = [ce](const PairRecord& p) { return p.a == ce || p.b == ce; };
             _previous.erase(std::remove_if(_previous.begin(), _previous.end(), gone), _previous.end());
         }
-        if (c->own)
-            c->own->body = nullptr;
-        c->body = nullptr;
-        c->solidChild = false;
-        c->relativeValid = false;
     }
     RemoveProxy(entry->proxy);
     body._entry = nullptr;
@@ -313,6 +350,13 @@ void BulletWorld::RemoveBody(Rigidbody& body, bool notify) {
     auto it = std::find_if(_bodies.begin(), _bodies.end(), [entry](auto& p) { return p.get() == entry; });
     if (it != _bodies.end())
         _bodies.erase(it);
+    _topologyDirty = true;
+}
+
+void BulletWorld::BodyShapeChanged(Rigidbody& body) {
+    if (!body._entry)
+        return;
+    body._entry->childrenDirty = true;
     _topologyDirty = true;
 }
 
@@ -343,6 +387,16 @@ void BulletWorld::ApplyBodyMotionSettings(BodyEntry& entry) {
         rb->setGravity(body._useGravity ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
         // Forces and velocities set while kinematic stay; the pose is the transform's.
         entry.written = false;
+        if (entry.group()) {
+            // Ragdoll limbs are thin and fall fast: a swept test keeps them out of the floor.
+            rb->setCcdMotionThreshold(kLimbCcdThreshold);
+            rb->setCcdSweptSphereRadius(kLimbCcdRadius);
+            rb->setSleepingThresholds(kLimbSleepLinear, kLimbSleepAngular);
+            // A limb lying on the floor stays where it fell: without these a figure's capsules
+            // roll and spin on their own for seconds and it never comes to rest.
+            rb->setRollingFriction(kLimbRollingFriction);
+            rb->setSpinningFriction(kLimbSpinningFriction);
+        }
     }
     auto freeze = [&](RigidbodyConstraints f) { return HasFlag(body._constraints, f) ? 0.0f : 1.0f; };
     rb->setLinearFactor(btVector3(freeze(RigidbodyConstraints::FreezePositionX),
@@ -368,6 +422,12 @@ void BulletWorld::UpdateMass(BodyEntry& entry) {
     } else {
         // No shape: the inertia of a unit sphere keeps rotation finite.
         inertia = btVector3(0.4f, 0.4f, 0.4f) * mass * 0.25f;
+    }
+    if (entry.group()) {
+        // A thin limb barely resists a turn about its length; the solver then spins it up
+        // while its joints hold it. Limbs get at least this share of their largest inertia.
+        const btScalar least = inertia.maxAxis() >= 0 ? inertia[inertia.maxAxis()] * kLimbInertiaShare : 0;
+        inertia.setMax(btVector3(least, least, least));
     }
     rb->setMassProps(mass, inertia);
     rb->setCollisionFlags(rb->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT);
@@ -422,6 +482,7 @@ void BulletWorld::Rebuild() {
     }
     for (auto& b : _bodies)
         RebuildBodyChildren(*b);
+    _jointsDirty = true;
     _rebuilding = false;
 }
 
@@ -438,8 +499,11 @@ void BulletWorld::ResolveAttachment(ColliderEntry& entry) {
         }
     }
     bool solid = body && !c.isTrigger();
+    const void* group = body ? body->group() : nullptr;
     if (body != entry.body || solid != entry.solidChild) {
-        EndPairsOf(&entry);
+        const bool sameGroup = group && group == entry.group && solid == entry.solidChild;
+        if (!sameGroup)
+            EndPairsOf(&entry);
         if (entry.body && entry.solidChild)
             entry.body->childrenDirty = true;
         if (body && solid)
@@ -450,6 +514,7 @@ void BulletWorld::ResolveAttachment(ColliderEntry& entry) {
         if (entry.own)
             entry.own->body = body;
     }
+    entry.group = group;
     if (entry.shapeDirty && entry.body && entry.solidChild)
         entry.body->childrenDirty = true;
 }
@@ -518,6 +583,46 @@ void BulletWorld::BuildOwnProxy(ColliderEntry& entry) {
     AddProxy(*entry.own);
 }
 
+void BodyEntry::SetBodyPose(const btTransform& pose) const {
+    rb()->setWorldTransform(pose * centerOfMass);
+}
+
+// The explicit centre, or with automaticCenterOfMass the volume-weighted middle of the solid
+// colliders' pieces (their bounding boxes stand in for their volumes).
+btVector3 BulletWorld::CenterOfMass(const BodyEntry& body) const {
+    const Rigidbody& r = *body.rigidbody;
+    if (!r._automaticCenterOfMass)
+        return ToBt(Vector3::Scale(r._centerOfMass, r.transform().lossyScale()));
+    btVector3 sum(0, 0, 0);
+    btScalar total = 0;
+    for (const ColliderEntry* c : body.solids)
+        for (std::size_t i = 0; i < c->shapes.size(); ++i) {
+            btVector3 lo, hi;
+            c->shapes[i]->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 size = hi - lo;
+            const btScalar volume = size.x() * size.y() * size.z();
+            sum += (c->relative * c->primitiveOffsets[i]).getOrigin() * volume;
+            total += volume;
+        }
+    return total > 0 ? sum / total : btVector3(0, 0, 0);
+}
+
+// Keeps the body where it is (and its points moving as they did) while its centre moves.
+void BulletWorld::MoveCenterOfMass(BodyEntry& body, const btVector3& center) {
+    if (center == body.centerOfMass.getOrigin())
+        return;
+    btRigidBody* rb = body.rb();
+    const btTransform pose = body.BodyPose();
+    const btVector3 before = rb->getWorldTransform().getOrigin();
+    body.centerOfMass.setOrigin(center);
+    body.SetBodyPose(pose);
+    rb->setInterpolationWorldTransform(rb->getWorldTransform());
+    const btVector3 shift = rb->getWorldTransform().getOrigin() - before;
+    rb->setLinearVelocity(rb->getLinearVelocity() + rb->getAngularVelocity().cross(shift));
+    // Joint frames are kept in the centre's frame.
+    DropConstraintsOf(&body);
+}
+
 void BulletWorld::RebuildBodyChildren(BodyEntry& body) {
     if (!body.childrenDirty)
         return;
@@ -530,14 +635,18 @@ void BulletWorld::RebuildBodyChildren(BodyEntry& body) {
     for (ColliderEntry* c : body.solids) {
         c->relative = RelativePose(c->collider->transform(), bt);
         c->relativeValid = true;
+    }
+    MoveCenterOfMass(body, CenterOfMass(body));
+    const btTransform toCenter = body.centerOfMass.inverse();
+    for (ColliderEntry* c : body.solids) {
         c->firstChild = compound.getNumChildShapes();
         for (std::size_t i = 0; i < c->shapes.size(); ++i) {
-            compound.addChildShape(c->relative * c->primitiveOffsets[i], c->shapes[i].get());
+            compound.addChildShape(toCenter * c->relative * c->primitiveOffsets[i], c->shapes[i].get());
             body.proxy.childOwner.push_back(c);
         }
     }
     if (compound.getNumChildShapes() == 0) {
-        compound.addChildShape(btTransform::getIdentity(), body.placeholder.get());
+        compound.addChildShape(toCenter, body.placeholder.get());
         body.proxy.childOwner.push_back(nullptr);
     }
     compound.recalculateLocalAabb();
@@ -554,11 +663,10 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
     Vector3 p = t.position();
     Quaternion q = t.rotation();
     if (r._isKinematic) {
-        rb->setWorldTransform(ToBt(p, q));
+        body.SetBodyPose(ToBt(p, q));
     } else if (!body.written || !SamePose(p, q, body.writtenPosition, body.writtenRotation)) {
-        btTransform pose = ToBt(p, q);
-        rb->setWorldTransform(pose);
-        rb->setInterpolationWorldTransform(pose);
+        body.SetBodyPose(ToBt(p, q));
+        rb->setInterpolationWorldTransform(rb->getWorldTransform());
         rb->activate(true);
         body.written = true;
         body.writtenPosition = p;
@@ -574,6 +682,7 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
     if (!body.solids.empty()) {
         bool changed = false;
         btCompoundShape& compound = *body.proxy.compound;
+        const btTransform toCenter = body.centerOfMass.inverse();
         for (ColliderEntry* c : body.solids) {
             Transform& ct = c->collider->transform();
             if (ct.lossyScale() != c->scale) {
@@ -587,7 +696,7 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
             c->relativeValid = true;
             for (std::size_t i = 0; i < c->shapes.size(); ++i)
                 compound.updateChildTransform(c->firstChild + static_cast<int>(i),
-                                              rel * c->primitiveOffsets[i], false);
+                                              toCenter * rel * c->primitiveOffsets[i], false);
             changed = true;
         }
         if (changed) {
@@ -595,6 +704,14 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
             if (!r._isKinematic)
                 rb->activate(true);
         }
+    }
+    if (forStep && !r._isKinematic && body.group()) {
+        // Bullet sleeps a body after two calm seconds, a figure only when all its limbs are
+        // calm: a fallen ragdoll would lie twitching for most of that. Its limbs count their
+        // calm time faster, so it settles within half a second of lying still.
+        const btScalar calm = rb->getDeactivationTime();
+        if (calm > 0 && rb->getActivationState() == ACTIVE_TAG)
+            rb->setDeactivationTime(calm + _stepDt * (gDeactivationTime / kLimbCalmSeconds - 1));
     }
     if (forStep && !r._isKinematic) {
         float dt = _stepDt > 0 ? _stepDt : 0.02f;
@@ -651,6 +768,8 @@ void BulletWorld::SyncPoses(bool forStep) {
     // A scale change seen above rebuilds the shapes before Bullet uses them.
     if (_topologyDirty)
         Rebuild();
+    if (_jointsDirty)
+        RebuildJoints();
     if (_layerMatrixVersion != Physics::layerMatrixVersion())
         RefreshLayers();
 }
@@ -681,7 +800,7 @@ void BulletWorld::WriteBack() {
         btRigidBody* rb = b->rb();
         if (r._isKinematic || !rb->isActive())
             continue;
-        const btTransform& pose = rb->getWorldTransform();
+        const btTransform pose = b->BodyPose();
         Transform& t = r.transform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         // What the transform reads back (rounded through its parents) is what the next step compares.
@@ -696,7 +815,14 @@ void BulletWorld::Step(float dt) {
     _dynamics->setGravity(ToBt(Physics::gravity()));
     SyncPoses(true);
     FlushPendingExits();
-    _dynamics->stepSimulation(dt, 0, dt);
+    // A falling ragdoll lands on its knees and elbows with the whole figure's weight; one
+    // solver pass per fixed step lets joints fold past their limits and limbs sink into the
+    // floor. While one is awake the world steps in quarters; otherwise in one.
+    bool ragdollLoose = false;
+    for (const auto& b : _bodies)
+        ragdollLoose = ragdollLoose || (b->group() && !b->rigidbody->_isKinematic && b->rb()->isActive());
+    const int substeps = ragdollLoose ? kRagdollSubsteps : 1;
+    _dynamics->stepSimulation(dt, substeps, dt / static_cast<float>(substeps));
     ++_stepCount;
     WriteBack();
     CollectContacts();

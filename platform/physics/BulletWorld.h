@@ -23,6 +23,7 @@ namespace platform {
 class Scene;
 class SceneObject;
 class Rigidbody;
+class Joint;
 
 namespace detail {
 
@@ -57,6 +58,9 @@ struct ColliderEntry {
     int firstChild = -1;   // in the body's compound
     btTransform relative;  // collider pose relative to the body, as last written to the compound
     bool relativeValid = false;
+    // The ragdoll group of the body it belonged to (compared, never read): a collider handed
+    // between bodies of one group keeps its contacts, since their messages go to the same place.
+    const void* group = nullptr;
 };
 
 struct BodyEntry {
@@ -69,7 +73,27 @@ struct BodyEntry {
     bool written = false;  // a pose was written back to the transform
     Vector3 writtenPosition;
     Quaternion writtenRotation;
+    // Bullet moves a body about its centre of mass: its world transform is the body's pose
+    // times this offset, and the compound's children are shifted by the inverse.
+    btTransform centerOfMass = btTransform::getIdentity();
     btRigidBody* rb() const { return static_cast<btRigidBody*>(proxy.object.get()); }
+    // The pose of the body's transform, from Bullet's pose of its centre of mass.
+    btTransform BodyPose() const { return rb()->getWorldTransform() * centerOfMass.inverse(); }
+    void SetBodyPose(const btTransform& pose) const;
+    // The ragdoll group (Rigidbody::_group), or null.
+    const Rigidbody* group() const;
+    // Where the messages of this body's contacts go.
+    SceneObject& messageTarget() const;
+};
+
+// One joint component and, while both of its bodies are in the world, its Bullet constraint.
+struct JointEntry {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyEntry* own = nullptr;
+    BodyEntry* connected = nullptr;
+    bool dirty = true;
+    bool reportedNoBody = false;
 };
 
 // A touching collider pair of one step, in the order of the lower instance id first.
@@ -118,6 +142,11 @@ public:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body, bool notify);
     void BodySettingsChanged(Rigidbody& body);
+    // The body's centre of mass moved: its children are laid out again at the next step.
+    void BodyShapeChanged(Rigidbody& body);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    void JointChanged(Joint& joint);
 
     void Step(float dt);
     // Brings Bullet's poses and bounds up to the transforms, for queries between steps.
@@ -127,6 +156,8 @@ public:
     // The collider of a contact or hit: the object and its compound child index.
     Collider* ColliderAt(const btCollisionObject* object, int childIndex) const;
     static Proxy* ProxyOf(const btCollisionObject* object);
+    // The body's entry when it is in `world`, else null.
+    static BodyEntry* EntryOfBody(const Rigidbody& body, const BulletWorld* world);
     btDiscreteDynamicsWorld& dynamics() { return *_dynamics; }
 
     // Body state (only for bodies in this world).
@@ -139,6 +170,12 @@ private:
     void BuildOwnProxy(ColliderEntry& entry);
     void RebuildBodyChildren(BodyEntry& body);
     void UpdateMass(BodyEntry& body);
+    btVector3 CenterOfMass(const BodyEntry& body) const;
+    void MoveCenterOfMass(BodyEntry& body, const btVector3& center);
+    void RebuildJoints();
+    void BuildConstraint(JointEntry& entry);
+    void DropConstraint(JointEntry& entry);
+    void DropConstraintsOf(const BodyEntry* body);
     void AddProxy(Proxy& proxy);
     void RemoveProxy(Proxy& proxy);
     void SyncPoses(bool forStep);
@@ -162,8 +199,11 @@ private:
     std::unique_ptr<btOverlapFilterCallback> _filter;
 
     std::vector<std::unique_ptr<ColliderEntry>> _colliders;
+    // Parents before children, so writing a pose back never moves a body written before it.
     std::vector<std::unique_ptr<BodyEntry>> _bodies;
+    std::vector<std::unique_ptr<JointEntry>> _joints;
     bool _topologyDirty = false;
+    bool _jointsDirty = false;
     unsigned _layerMatrixVersion = 0;
     int _stepCount = 0;
     float _lastDt = 0;

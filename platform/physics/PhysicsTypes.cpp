@@ -2,7 +2,10 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BoxSetCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/ConeTwistJoint.h"
+#include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicMaterial.h"
+#include "platform/physics/Ragdoll.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 
@@ -38,6 +41,9 @@ void RegisterPhysicsTypes() {
     TypeRegistry::RegisterComponent<SphereCollider>("SphereCollider");
     TypeRegistry::RegisterComponent<CapsuleCollider>("CapsuleCollider");
     TypeRegistry::RegisterComponent<BoxSetCollider>("BoxSetCollider");
+    TypeRegistry::RegisterComponent<HingeJoint>("HingeJoint");
+    TypeRegistry::RegisterComponent<ConeTwistJoint>("ConeTwistJoint");
+    TypeRegistry::RegisterComponent<Ragdoll>("Ragdoll");
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/Ragdoll.h"
 
 namespace platform {
 
@@ -19,10 +20,27 @@ void Rigidbody::RegisterFields(TypeBuilder<Rigidbody>& t) {
         .Field("_useGravity", &Rigidbody::_useGravity)
         .Field("_drag", &Rigidbody::_drag)
         .Field("_angularDrag", &Rigidbody::_angularDrag)
-        .Field("_constraints", &Rigidbody::_constraints);
+        .Field("_constraints", &Rigidbody::_constraints)
+        .Field("_centerOfMass", &Rigidbody::_centerOfMass)
+        .Field("_automaticCenterOfMass", &Rigidbody::_automaticCenterOfMass);
+}
+
+void Rigidbody::centerOfMass(Vector3 value) {
+    _centerOfMass = value;
+    _automaticCenterOfMass = false;
+    if (_world)
+        _world->BodyShapeChanged(*this);
+}
+
+void Rigidbody::automaticCenterOfMass(bool value) {
+    _automaticCenterOfMass = value;
+    if (_world)
+        _world->BodyShapeChanged(*this);
 }
 
 void Rigidbody::OnEnable() {
+    if (_heldOut)
+        return;
     if (auto* world = detail::BulletWorld::For(*this))
         world->AddBody(*this);
 }
@@ -53,6 +71,8 @@ void Rigidbody::isKinematic(bool value) {
     _isKinematic = value;
     if (_world)
         _world->BodySettingsChanged(*this);
+    if (_ragdoll)
+        _ragdoll->MainBodyChanged();
 }
 
 void Rigidbody::useGravity(bool value) {
@@ -106,16 +126,16 @@ void Rigidbody::angularVelocity(Vector3 value) {
 
 Vector3 Rigidbody::position() const {
     if (_entry && !_isKinematic)
-        return detail::FromBt(_entry->rb()->getWorldTransform().getOrigin());
+        return detail::FromBt(_entry->BodyPose().getOrigin());
     return transform().position();
 }
 
 void Rigidbody::position(Vector3 value) {
     transform().position(value);
     if (_entry && !_isKinematic) {
-        btTransform pose = _entry->rb()->getWorldTransform();
+        btTransform pose = _entry->BodyPose();
         pose.setOrigin(detail::ToBt(value));
-        _entry->rb()->setWorldTransform(pose);
+        _entry->SetBodyPose(pose);
         _entry->rb()->setInterpolationWorldTransform(pose);
         _entry->rb()->activate(true);
         _entry->written = false;
@@ -124,16 +144,16 @@ void Rigidbody::position(Vector3 value) {
 
 Quaternion Rigidbody::rotation() const {
     if (_entry && !_isKinematic)
-        return detail::FromBt(_entry->rb()->getWorldTransform().getRotation());
+        return detail::FromBt(_entry->BodyPose().getRotation());
     return transform().rotation();
 }
 
 void Rigidbody::rotation(Quaternion value) {
     transform().rotation(value);
     if (_entry && !_isKinematic) {
-        btTransform pose = _entry->rb()->getWorldTransform();
+        btTransform pose = _entry->BodyPose();
         pose.setRotation(detail::ToBt(value));
-        _entry->rb()->setWorldTransform(pose);
+        _entry->SetBodyPose(pose);
         _entry->rb()->setInterpolationWorldTransform(pose);
         _entry->rb()->activate(true);
         _entry->written = false;

@@ -12,6 +12,7 @@ namespace platform {
 template <class T>
 class TypeBuilder;
 
+class Ragdoll;
 namespace detail {
 struct BodyEntry;
 class BulletWorld;
@@ -30,7 +31,7 @@ public:
     void isKinematic(bool value);
     bool useGravity() const { return _useGravity; }
     void useGravity(bool value);
-    // Metres per second, world space.
+    // Metres per second, world space, of the centre of mass.
     Vector3 velocity() const;
     void velocity(Vector3 value);
     // Radians per second, world space.
@@ -43,6 +44,14 @@ public:
     void angularDrag(float value);
     RigidbodyConstraints constraints() const { return _constraints; }
     void constraints(RigidbodyConstraints value);
+    // The point the body turns about and gravity pulls at, in its object's local space (scaled
+    // with it). Setting it turns automaticCenterOfMass off.
+    Vector3 centerOfMass() const { return _centerOfMass; }
+    void centerOfMass(Vector3 value);
+    // On: the centre is the volume-weighted middle of the body's solid colliders, found again
+    // whenever they change. Off (the default): centerOfMass, the object's origin unless set.
+    bool automaticCenterOfMass() const { return _automaticCenterOfMass; }
+    void automaticCenterOfMass(bool value);
 
     // The body's pose; setting it moves the transform as well (a teleport).
     Vector3 position() const;
@@ -67,6 +76,8 @@ public:
 
 private:
     friend class detail::BulletWorld;
+    friend class Ragdoll;
+    friend struct detail::BodyEntry;
     void Leave();
 
     float _mass = 1.0f;
@@ -75,11 +86,20 @@ private:
     float _drag = 0.0f;
     float _angularDrag = 0.05f;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
+    Vector3 _centerOfMass;
+    bool _automaticCenterOfMass = false;
     // Kept while the body is outside a world.
     Vector3 _velocity;
     Vector3 _angularVelocity;
     detail::BodyEntry* _entry = nullptr;
     detail::BulletWorld* _world = nullptr;
+    // Set by a ragdoll for its bodies: the body whose object receives their contact messages.
+    // Bodies of one group never collide with each other.
+    Ref<Rigidbody> _group;
+    // A ragdoll keeps its limb bodies out of the world while the figure is animated.
+    bool _heldOut = false;
+    // Told when isKinematic changes, so the figure switches with its main body.
+    Ragdoll* _ragdoll = nullptr;
 };
 
 }  // namespace platform

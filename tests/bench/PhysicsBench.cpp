@@ -1,5 +1,6 @@
 // One physics step of the game's own workload: an animated kinematic player of 15 box limbs and
-// six walls of 60 boxes each sliding towards it by their transforms at 4 m/s.
+// six walls of 60 boxes each sliding towards it by their transforms at 4 m/s. And one step of a
+// fallen ragdoll (the test fixture's jointed figure) lying at rest on a floor.
 
 #include <benchmark/benchmark.h>
 
@@ -7,13 +8,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/assets/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BoxSetCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Ragdoll.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/bench/AllocCounter.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 
 using namespace platform;
@@ -93,5 +97,37 @@ void BM_PhysicsGameWorkload(benchmark::State& state) {
         state.SkipWithError("a steady-state physics step allocated");
 }
 BENCHMARK(BM_PhysicsGameWorkload)->Unit(benchmark::kMicrosecond);
+
+void BM_RagdollStep(benchmark::State& state) {
+    sgtest::LogCapture log;
+    Engine engine;
+    sgtest::RegisterAllTypes();
+    Resources::SetRoot(std::string(SG_TEST_FIXTURES) + "/physics");
+    SceneObject& floor = engine.scene().CreateObject("Floor");
+    floor.transform().position(Vector3(0, -0.5f, 0));
+    floor.AddComponent<BoxCollider>().size(Vector3(40, 1, 40));
+    Ref<SceneObject> original = Resources::Load<SceneObject>("Characters/Figure");
+    Ref<SceneObject> figure = original ? Instantiate(*original) : Ref<SceneObject>();
+    Ref<Ragdoll> ragdoll = figure ? figure->GetComponent<Ragdoll>() : Ref<Ragdoll>();
+    if (!ragdoll) {
+        state.SkipWithError("the ragdoll fixture did not load");
+        return;
+    }
+    figure->transform().position(Vector3(0, 1.3f, 0));
+    ragdoll->SetRagdoll(true);
+    PhysicsWorld* world = engine.scene().GetModule<PhysicsWorld>();
+    // Three seconds to fall and settle, then two more so every pool has seen the figure at rest.
+    for (int i = 0; i < 250; ++i)
+        world->FixedStep(0.02f);
+    sgbench::AllocScope allocs;
+    for (auto _ : state)
+        world->FixedStep(0.02f);
+    const std::uint64_t made = allocs.count();
+    state.counters["allocs"] = allocs.perIteration(state);
+    if (made != 0)
+        state.SkipWithError("a step of the resting ragdoll allocated");
+    Resources::UnloadAll();
+}
+BENCHMARK(BM_RagdollStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

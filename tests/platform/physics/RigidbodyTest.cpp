@@ -162,4 +162,45 @@ TEST_F(RigidbodyTest, NegativeMassIsRefusedWithALoggedError) {
     EXPECT_TRUE(log.HasError("[Physics]"));
 }
 
+TEST_F(RigidbodyTest, ABodyTurnsAboutItsCentreOfMass) {
+    // A ball whose centre is 1 m along +x from its object's origin, spun at a quarter turn a
+    // second about +y for one second. Turning (x, z) by +90 about y gives (z, -x).
+    struct Case {
+        const char* name;
+        bool automatic;
+        Vector3 center;  // explicit centre of mass, when not automatic
+        Vector3 origin;  // where the object's origin ends
+    };
+    const Case cases[] = {
+        {"automatic", true, {}, {1, 0, 1}},            // pivot (1,0,0): origin (-1,0,0) from it -> (0,0,1)
+        {"atTheOrigin", false, {0, 0, 0}, {0, 0, 0}},  // the origin is the pivot
+        {"halfway", false, {0.5f, 0, 0}, {0.5f, 0, 0.5f}},
+    };
+    Physics::gravity(Vector3::zero());
+    float x = 0;
+    for (const Case& c : cases) {
+        SceneObject& o = scene().CreateObject(c.name);
+        o.transform().position(Vector3(x, 0, 0));
+        o.AddComponent<SphereCollider>().center(Vector3(1, 0, 0));
+        auto& rb = o.AddComponent<Rigidbody>();
+        rb.angularDrag(0);
+        if (c.automatic)
+            rb.automaticCenterOfMass(true);
+        else
+            rb.centerOfMass(c.center);
+        // Velocities are those of the centre of mass, which the body finds at its first step.
+        engine.Step(0.02f);
+        rb.angularVelocity(Vector3(0, Mathf::PI / 2, 0));
+        for (int i = 0; i < 50; ++i)
+            engine.Step(0.02f);
+        Vector3 moved = o.transform().position() - Vector3(x, 0, 0);
+        EXPECT_NEAR(moved.x, c.origin.x, 0.01f) << c.name;
+        EXPECT_NEAR(moved.z, c.origin.z, 0.01f) << c.name;
+        EXPECT_NEAR(Vector3::Distance(rb.position(), o.transform().position()), 0.0f, 1e-4f)
+            << c.name << ": position() is the object's origin, not its centre";
+        o.SetActive(false);
+        x += 10;
+    }
+}
+
 }  // namespace
