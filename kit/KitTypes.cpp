@@ -2,10 +2,14 @@
 
 #include "kit/views/CollisionHandler.h"
 #include "kit/views/TriggerHandler.h"
+#include "kit/views/ui/ScreenInput.h"
+#include "kit/views/ui/ScreenInputPoller.h"
 #include "platform/assets/TypeRegistry.h"
 
 void RegisterKitTypes() {
     using namespace Corvix::Scripts::Views;
     platform::TypeRegistry::RegisterComponent<TriggerHandler>("TriggerHandler");
     platform::TypeRegistry::RegisterComponent<CollisionHandler>("CollisionHandler");
+    platform::TypeRegistry::RegisterComponent<Ui::ScreenInputPoller>("ScreenInputPoller");
+    platform::TypeRegistry::RegisterComponent<Ui::ScreenInput>("ScreenInput");
 }

@@ -1,6 +1,7 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
@@ -21,6 +22,7 @@ void RegisterUiTypes() {
         {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
     TypeRegistry::RegisterComponent<Canvas>("Canvas");
     TypeRegistry::RegisterComponent<CanvasGroup>("CanvasGroup");
+    TypeRegistry::RegisterComponent<GraphicRaycaster>("GraphicRaycaster");
     TypeRegistry::RegisterComponent<Image>("Image");
     TypeRegistry::RegisterComponent<RawImage>("RawImage");
     TypeRegistry::RegisterComponent<Text>("Text");
