@@ -16,6 +16,9 @@
 #include "platform/host/StartupChecks.h"
 #include "platform/host/WindowContext.h"
 #include "platform/host/WindowHost.h"
+#include "platform/input/InputModule.h"
+#include "platform/input/ScriptedPointerSource.h"
+#include "platform/input/SdlPointerSource.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderModule.h"
 
@@ -121,6 +124,15 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
     }
     if (!StartupChecks::Pass(options))
         return 2;
+    std::unique_ptr<ScriptedPointerSource> script;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        script = ScriptedPointerSource::Load(options.inputScript, error);
+        if (!script) {
+            Log::Error(Str("[Host] cannot start: --input ", error));
+            return 2;
+        }
+    }
     OffscreenCapture capture(options);
     StartupPhases phases;
     double mark = FrameStats::SecondsSinceStart();
@@ -145,6 +157,11 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
             Resources::SetRoot(options.resources);
         if (hooks.registerTypes)
             hooks.registerTypes();
+        if (InputModule* input = engine.scene().GetModule<InputModule>()) {
+            if (window)
+                input->AddSource(std::make_unique<SdlPointerSource>());
+            input->AddSource(std::move(script));
+        }
         phases.engineSeconds = FrameStats::SecondsSinceStart() - mark;
         mark = FrameStats::SecondsSinceStart();
         if (!LoadScene(options.scene, engine.scene())) {

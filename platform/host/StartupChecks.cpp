@@ -41,8 +41,6 @@ bool StartupChecks::Pass(const HostOptions& options) {
     if (!options.resources.empty() && !fs::is_directory(options.resources, ec))
         refuse(Str("resource folder '", options.resources, "' is not a folder"));
     // Listed flags that later work builds: refusing them beats a run that silently ignores them.
-    if (!options.inputScript.empty())
-        refuse("--input is not available yet (scripted pointer input is not built)");
     if (options.autoplay)
         refuse("--autoplay is not available yet (the bot is not built)");
     std::string why;

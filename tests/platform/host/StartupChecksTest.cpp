@@ -66,19 +66,17 @@ TEST_F(StartupChecksTest, EachRefusalIsOneErrorLineNamingTheFlagOrFile) {
         platform::HostOptions options;
         std::string expected;
     };
-    std::vector<Row> rows(5);
+    std::vector<Row> rows(4);
     rows[0] = {
         "missing resource folder", {}, "resource folder '" + (dir / "nope").string() + "' is not a folder"};
     rows[0].options.resources = (dir / "nope").string();
-    rows[1] = {"input", {}, "--input is not available yet"};
-    rows[1].options.inputScript = "input.json";
-    rows[2] = {"autoplay", {}, "--autoplay is not available yet"};
-    rows[2].options.autoplay = true;
-    rows[3] = {"screenshot", {}, "screenshot file '" + blocked + "' cannot be written"};
-    rows[3].options.screenshot = blocked;
-    rows[4] = {"screenshot folder", {}, "screenshot folder '" + blocked + "' cannot be made"};
-    rows[4].options.screenshotEvery = 2;
-    rows[4].options.screenshotDir = blocked;
+    rows[1] = {"autoplay", {}, "--autoplay is not available yet"};
+    rows[1].options.autoplay = true;
+    rows[2] = {"screenshot", {}, "screenshot file '" + blocked + "' cannot be written"};
+    rows[2].options.screenshot = blocked;
+    rows[3] = {"screenshot folder", {}, "screenshot folder '" + blocked + "' cannot be made"};
+    rows[3].options.screenshotEvery = 2;
+    rows[3].options.screenshotDir = blocked;
     for (const Row& row : rows) {
         sgtest::LogCapture log;
         EXPECT_FALSE(platform::StartupChecks::Pass(row.options)) << row.name;
