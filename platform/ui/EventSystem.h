@@ -29,7 +29,7 @@ struct PointerEvent;
 
 class EventSystem final : public SceneModule {
 public:
-    // Unity-sized phones need a deliberate movement before a press becomes a drag.
+    // A finger wobbles by a few pixels while it presses: only a deliberate movement is a drag.
     static constexpr float kDefaultDragThresholdPixels = 10;
 
     explicit EventSystem(Scene& scene);

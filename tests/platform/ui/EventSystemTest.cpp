@@ -8,6 +8,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/BaseRaycaster.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerEventData.h"
@@ -259,6 +261,25 @@ TEST_F(EventSystemTest, DisabledHandlersAndInactiveElementsTakeNothing) {
     Up({50, 50});
     Frame();
     EXPECT_TRUE(entries.empty()) << Seen().size();
+}
+
+TEST_F(EventSystemTest, ACanvasSortedLaterLiesOnTopAndAGroupThatDoesNotBlockLetsThePointerThrough) {
+    SceneObject& overlay = AddCanvas("Overlay");
+    overlay.GetComponent<Canvas>()->sortingOrder(5);
+    canvas.GetComponent<Canvas>()->sortingOrder(1);
+    Record(AddFullArea(canvas, "Game"));
+    SceneObject& popup = AddFullArea(overlay, "Popup");
+    Record(popup);
+    Down({50, 50});
+    Up({50, 50});
+    Frame();
+    EXPECT_EQ(Seen(), (Roles{"down Popup", "up Popup", "click Popup"}));
+    entries.clear();
+    popup.AddComponent<CanvasGroup>().blocksRaycasts(false);
+    Down({50, 50});
+    Up({50, 50});
+    Frame();
+    EXPECT_EQ(Seen(), (Roles{"down Game", "up Game", "click Game"}));
 }
 
 }  // namespace
