@@ -282,4 +282,19 @@ TEST_F(EventSystemTest, ACanvasSortedLaterLiesOnTopAndAGroupThatDoesNotBlockLets
     EXPECT_EQ(Seen(), (Roles{"down Game", "up Game", "click Game"}));
 }
 
+TEST_F(EventSystemTest, APressOfAPointerThatIsAlreadyDownEndsTheOldGestureWhereItWas) {
+    // A source that lost a release: the old gesture is released at its last position first.
+    Record(AddFullArea(canvas, "Pad"));
+    Down({100, 100});
+    Frame();
+    Move({100, 200});
+    Frame();
+    Down({300, 300});
+    Frame();
+    EXPECT_EQ(Seen(), (Roles{"down Pad", "beginDrag Pad", "drag Pad", "up Pad", "click Pad", "endDrag Pad",
+                             "down Pad"}));
+    EXPECT_EQ(entries[3].position, Vector2(100, 200));
+    EXPECT_EQ(entries[6].pressPosition, Vector2(300, 300));
+}
+
 }  // namespace
