@@ -1,6 +1,7 @@
 #include "kit/KitTypes.h"
 
 #include "kit/views/CollisionHandler.h"
+#include "kit/views/FxView.h"
 #include "kit/views/TriggerHandler.h"
 #include "platform/assets/TypeRegistry.h"
 
@@ -8,4 +9,5 @@ void RegisterKitTypes() {
     using namespace Corvix::Scripts::Views;
     platform::TypeRegistry::RegisterComponent<TriggerHandler>("TriggerHandler");
     platform::TypeRegistry::RegisterComponent<CollisionHandler>("CollisionHandler");
+    platform::TypeRegistry::RegisterComponent<FxView>("FxView");
 }
