@@ -38,8 +38,11 @@ void FxGallery::Dress(const GalleryDancer& spot) {
     if (!spot.dancer)
         return;
     Ref<SceneObject> body;
-    for (const auto& child : _character->children())
+    for (const auto& child : _character->children()) {
         body = Instantiate(*child, &spot.dancer->transform());
+        if (body)
+            body->name(child->name());  // the clips address bones by path from the animator
+    }
     if (!body || !spot.suit)
         return;
     for (const Ref<MeshRenderer>& r : spot.dancer->GetComponentsInChildren<MeshRenderer>(true))
