@@ -1,6 +1,7 @@
 #include "kit/KitTypes.h"
 
 #include "kit/views/CollisionHandler.h"
+#include "kit/views/FxView.h"
 #include "kit/views/TriggerHandler.h"
 #include "kit/views/ui/ScreenInput.h"
 #include "kit/views/ui/ScreenInputPoller.h"
@@ -12,4 +13,5 @@ void RegisterKitTypes() {
     platform::TypeRegistry::RegisterComponent<CollisionHandler>("CollisionHandler");
     platform::TypeRegistry::RegisterComponent<Ui::ScreenInputPoller>("ScreenInputPoller");
     platform::TypeRegistry::RegisterComponent<Ui::ScreenInput>("ScreenInput");
+    platform::TypeRegistry::RegisterComponent<FxView>("FxView");
 }

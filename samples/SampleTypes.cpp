@@ -2,6 +2,7 @@
 
 #include "platform/assets/TypeRegistry.h"
 #include "samples/character/CharacterStage.h"
+#include "samples/fx/FxGallery.h"
 #include "samples/sandbox/ContactLogger.h"
 #include "samples/sandbox/PropsSandbox.h"
 #include "samples/sandbox/RenderSandbox.h"
@@ -17,4 +18,7 @@ void RegisterSampleTypes() {
     // The character scene (Scenes/Character).
     TypeRegistry::RegisterPlain<StageDancer>("StageDancer");
     TypeRegistry::RegisterComponent<CharacterStage>("CharacterStage");
+    // The effects gallery (Scenes/FxGallery).
+    TypeRegistry::RegisterPlain<GalleryDancer>("GalleryDancer");
+    TypeRegistry::RegisterComponent<FxGallery>("FxGallery");
 }
