@@ -118,14 +118,34 @@ TEST_F(GateViewTest, WallsSharingAnImprintReleaseItOnceWithTheirCopies) {
     EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
 }
 
-TEST_F(GateViewTest, DisposeTwiceAndWithoutImprintIsQuiet) {
-    GateView& gate = MakeWall({"Engine/Lit"});
+TEST_F(GateViewTest, DisposeReleasesCopyAndImprintWhileTheWallStays) {
+    GateView& gate = MakeWall({"App/GateWall"});
     gate.Initialize();
-    EXPECT_FALSE(gate.wallMaterial()) << "no GateWall renderer, no surface";
-    gate.SetHitSilhouetteTexture(New<Texture2D>(4, 4));
+    Ref<Material> copy = gate.wallMaterial();
+    Ref<Texture2D> imprint = New<Texture2D>(4, 4);
+    gate.SetHitSilhouetteTexture(imprint);
     gate.Dispose();
     gate.Dispose();
     Frame();
+    EXPECT_FALSE(copy);
+    EXPECT_FALSE(imprint);
+    EXPECT_FALSE(gate.wallMaterial());
+    EXPECT_TRUE(walls[0]) << "the wall itself is not the view's to destroy";
+    EXPECT_TRUE(shared[0]);
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
+}
+
+TEST_F(GateViewTest, WallWithoutGateWallSurfaceTakesAnImprintQuietly) {
+    GateView& gate = MakeWall({"Engine/Lit"});
+    gate.Initialize();
+    EXPECT_FALSE(gate.wallMaterial()) << "no GateWall renderer, no surface";
+    EXPECT_FALSE(renderer(0)->hasInstanceMaterial());
+    Ref<Texture2D> imprint = New<Texture2D>(4, 4);
+    gate.SetHitSilhouetteTexture(imprint);
+    EXPECT_FALSE(shared[0]->GetTexture(GateView::ShadowTex));
+    gate.Dispose();
+    Frame();
+    EXPECT_FALSE(imprint) << "the wall still owns the imprint it was given";
     EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
 }
 

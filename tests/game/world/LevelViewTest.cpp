@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/world/ShadowCamera.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/ObjectRegistry.h"
 #include "platform/core/SceneObject.h"
@@ -278,6 +279,44 @@ TEST_F(LevelTemplateTest, ManyLevelsLeaveOneShadowTextureAndNoGrowth) {
     EXPECT_TRUE(shadow);
     EXPECT_EQ(Texture2D::instanceCount(), textures);
     EXPECT_EQ(ObjectRegistry::count(), objects) << "material copies are released with their walls";
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
+}
+
+// A hit as the play update handles it: one copy of the shadow goes on every touched wall. The
+// copy is its own texture, so what the camera renders afterwards does not reach the walls.
+TEST_F(LevelTemplateTest, TouchedWallsShareOneStillCopyOfTheShadow) {
+    Ref<SceneObject> cameraObject = SceneObject::Create("ShadowCam");
+    cameraObject->AddComponent<Camera>();
+    ShadowCamera& shadowCamera = cameraObject->AddComponent<ShadowCamera>();
+    ASSERT_TRUE(sgtest::SetFields(shadowCamera, R"({"_camera": {"ref": "cam", "component": "Camera"}})",
+                                  {{"cam", cameraObject.get()}}));
+    shadowCamera.Initialize();
+    Ref<RenderTexture> live = shadowCamera.shadowTexture();
+    Ref<LevelView> level = Instantiate("Test01");
+    ASSERT_TRUE(level) << log.Dump();
+    level->Initialize(Vector3(0, 0, -4), live);
+
+    Ref<Texture2D> imprint = shadowCamera.Copy();
+    const std::vector<Color32> captured = imprint->GetPixels32();
+    level->gateViews()[0]->SetHitSilhouetteTexture(imprint);
+    level->gateViews()[1]->SetHitSilhouetteTexture(imprint);
+    Frames(3);
+    Ref<Texture2D> later = shadowCamera.Copy();
+
+    for (int i : {0, 1}) {
+        Ref<Texture> shown =
+            level->gateViews()[static_cast<std::size_t>(i)]->wallMaterial()->GetTexture(GateView::ShadowTex);
+        EXPECT_TRUE(shown == imprint) << "wall " << i << " shows the copy of the hit";
+        EXPECT_FALSE(shown == live) << "wall " << i << " does not show the live shadow";
+    }
+    EXPECT_FALSE(level->gateViews()[2]->wallMaterial()->GetTexture(GateView::ShadowTex)) << "untouched";
+    EXPECT_TRUE(imprint->GetPixels32() == captured) << "later frames leave the imprint as it was";
+    EXPECT_FALSE(later == imprint);
+    Destroy(later.get());
+    Destroy(&level->sceneObject());
+    shadowCamera.Dispose();
+    Frame();
+    EXPECT_FALSE(imprint);
     EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
 }
 
