@@ -23,10 +23,12 @@ void PlayerView::Initialize() {
         return;
     }
     _collisionHandler->Setup<GateView>();
-    _collisionHandler->onEnterComponent = [this](Ref<Component> component) {
+    // The handler may outlive this view (it is a component of its own); the handle goes empty then.
+    Ref<PlayerView> self(this);
+    _collisionHandler->onEnterComponent = [self](Ref<Component> component) {
         Ref<GateView> gate = component.As<GateView>();
-        if (gate)
-            _hitGates.push_back(gate);
+        if (self && gate)
+            self->_hitGates.push_back(gate);
     };
 }
 

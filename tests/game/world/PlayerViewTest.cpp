@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/Resources.h"
+#include "platform/core/Object.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -207,6 +208,21 @@ TEST_F(PlayerViewTest, ContactWithoutGateAddsNothing) {
     ASSERT_TRUE(handler.collision().has_value()) << "the contact happened";
     EXPECT_TRUE(handler.collision()->sceneObject == floor);
     EXPECT_FALSE(handler.enter());
+}
+
+// The handler is a component of its own and may outlive the view; a contact then reaches no one.
+TEST_F(PlayerViewTest, ContactAfterTheViewIsGoneIsHarmless) {
+    ASSERT_TRUE(player && fieldsSet) << log.Dump();
+    DestroyImmediate(view);
+    view = nullptr;
+    Ref<SceneObject> wall = MakeWall(0.0f, true);
+    const float dt = Time::fixedDeltaTime();
+    for (int step = 0; step < 5; ++step) {
+        wall->transform().position(wall->transform().position() + Vector3(0, 0, -0.01f));
+        Frame(dt);
+    }
+    EXPECT_TRUE(player->GetComponent<CollisionHandler>()->enter()) << "the handler still accepted the wall";
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
 }
 
 }  // namespace
