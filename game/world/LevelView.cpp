@@ -1,5 +1,8 @@
 #include "game/world/LevelView.h"
 
+// Arrivals are kept per wall identity rather than by index, so the bookkeeping stays right if a
+// wall is destroyed mid-level; a wall whose view is gone is skipped, not counted.
+
 #include <limits>
 
 #include "platform/assets/TypeRegistry.h"

@@ -1,5 +1,9 @@
 #include "game/world/PlayerView.h"
 
+// The wall callback captures a handle to the view rather than `this` plus a clean-up in
+// OnDestroy: the collision handler is a separate component that may outlive the view, and the
+// handle needs no agreement on which of the two is destroyed first.
+
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Log.h"
 

@@ -210,6 +210,19 @@ TEST_F(LevelViewTest, ReinitialisingGivesNewIdentitiesAndForgetsArrivals) {
     EXPECT_EQ(Step(0.02f).size(), 1u);
 }
 
+TEST_F(LevelViewTest, LevelWithoutItsReferencesLogsAndStaysInert) {
+    Ref<SceneObject> bare = SceneObject::Create("Bare");
+    LevelView& empty = bare->AddComponent<LevelView>();
+    empty.Initialize(Vector3(0, 0, -4), shadow);
+    EXPECT_TRUE(log.HasError("[LevelView] Initialize: _gateRoot is not set; the level has no walls"))
+        << log.Dump();
+    EXPECT_TRUE(log.HasError("[LevelView] Initialize: _silhouette is not set; no shadow board is shown"));
+    empty.SetActivePlaying(true);
+    empty.ManualUpdate(0.02f);
+    EXPECT_TRUE(empty.arrivedGatesOnFrame().empty());
+    EXPECT_FALSE(empty.allArrivedGates()) << "a level without walls never ends";
+}
+
 // The shipped test level, loaded by path and instantiated the way a level setup does.
 class LevelTemplateTest : public sgtest::EngineTest {
 protected:

@@ -225,4 +225,19 @@ TEST_F(PlayerViewTest, ContactAfterTheViewIsGoneIsHarmless) {
     EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
 }
 
+TEST_F(PlayerViewTest, ViewWithoutReferencesLogsAndIgnoresCalls) {
+    Ref<SceneObject> bare = SceneObject::Create("Bare");
+    PlayerView& empty = bare->AddComponent<PlayerView>();
+    empty.Initialize();
+    EXPECT_TRUE(
+        log.HasError("[PlayerView] Initialize: _collisionHandler is not set; wall contacts are not reported"))
+        << log.Dump();
+    empty.SetEnableRagdoll(true);
+    empty.SetMotionTime(0.5f);
+    empty.AddForce(Vector3(0, 10, 0));
+    bare->transform().position(Vector3(1, 2, 3));
+    EXPECT_FLOAT_EQ(empty.GetPosition().y, 2.0f) << "without a spine, the view's own position";
+    EXPECT_TRUE(empty.hitGates().empty());
+}
+
 }  // namespace
