@@ -1,3 +1,7 @@
+#include "game/world/DebugLevelView.h"
+#include "game/world/GateView.h"
+#include "game/world/LevelView.h"
+#include "game/world/PlayerView.h"
 #include "game/world/ShadowCamera.h"
 #include "game/world/SilhouetteView.h"
 #include "game/world/WorldTypes.h"
@@ -8,6 +12,10 @@ void RegisterWorldRenderTypes() {
     using platform::TypeRegistry;
     TypeRegistry::RegisterComponent<ShadowCamera>("ShadowCamera");
     TypeRegistry::RegisterComponent<SilhouetteView>("SilhouetteView");
+    TypeRegistry::RegisterComponent<GateView>("GateView");
+    TypeRegistry::RegisterComponent<LevelView>("LevelView");
+    TypeRegistry::RegisterComponent<DebugLevelView>("DebugLevelView");
+    TypeRegistry::RegisterComponent<PlayerView>("PlayerView");
     // The toolkit's texture scroller is used by the world's scenes; the toolkit has no type list.
     TypeRegistry::RegisterComponent<Corvix::Scripts::Views::UvScroller>("UvScroller");
 }

@@ -1,4 +1,4 @@
 #pragma once
-// Registers the render-side components of the level world (ShadowCamera, SilhouetteView) and the
-// toolkit texture scroller its scenes use.
+// Registers the components of the level world (walls, level root, board, player, shadow camera)
+// and the toolkit texture scroller its scenes use.
 void RegisterWorldRenderTypes();

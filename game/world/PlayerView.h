@@ -1,0 +1,47 @@
+#pragma once
+// The character the player steers: it stays at the origin and shows the pose at one point of the
+// jump motion; it collects the walls its body touches and switches between animated (kinematic
+// body, animator posing) and ragdoll (animator off, physics moving the body).
+
+#include <vector>
+
+#include "game/world/GateView.h"
+#include "kit/views/CollisionHandler.h"
+#include "kit/views/TriggerHandler.h"
+#include "platform/anim/Animator.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+template <class T>
+class TypeBuilder;
+}
+
+class PlayerView final : public platform::Behaviour {
+public:
+    // Once: makes the collision handler report walls into hitGates.
+    void Initialize();
+    void SetEnableRagdoll(bool enable);
+    // Holds the pose at `normalizedTime` of the jump (0 start, 1 end); ignored in ragdoll.
+    void SetMotionTime(float normalizedTime);
+    // A continuous force for this step; ignored while animated.
+    void AddForce(platform::Vector3 force);
+    // End of a physics-step update: the contacts have been read.
+    void ManualLateUpdate();
+    // The spine's world position.
+    platform::Vector3 GetPosition() const;
+
+    // One entry per contact begin since the last ManualLateUpdate; repeats are the same wall.
+    const std::vector<platform::Ref<GateView>>& hitGates() const { return _hitGates; }
+
+    static void RegisterFields(platform::TypeBuilder<PlayerView>& t);
+
+private:
+    platform::Ref<platform::Animator> _animator;
+    platform::Ref<platform::Rigidbody> _rigidbody;
+    platform::Ref<Corvix::Scripts::Views::TriggerHandler> _trigger;
+    platform::Ref<Corvix::Scripts::Views::CollisionHandler> _collisionHandler;
+    platform::Ref<platform::Transform> _spine;
+    std::vector<platform::Ref<GateView>> _hitGates;
+};
