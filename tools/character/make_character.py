@@ -59,9 +59,11 @@ PARTS = [
     ("Foot_L", "FootMesh", "Sphere", (0, -0.045, 0.05), (0.13, 0.1, 0.27), "Shoes"),
 ]
 
-# Colliders per bone: ("capsule", centre, radius, height, axis) or ("sphere", centre, radius).
+# Colliders per bone: ("capsule", centre, radius, height, axis), ("sphere", centre, radius) or
+# ("box", centre, size).
 COLLIDERS = {
-    "Hips": ("capsule", (0, -0.02, 0), 0.12, 0.37, 0),
+    # A box: the ragdoll's pelvis sits on it without rolling.
+    "Hips": ("box", (0, -0.02, 0), (0.34, 0.22, 0.22)),
     "Spine": ("capsule", (0, 0.25, 0), 0.16, 0.52, 1),
     "Head": ("sphere", (0, 0.18, 0.02), 0.145),
     "UpperArm_R": ("capsule", (0, -0.14, 0), 0.07, 0.34, 1),
@@ -101,19 +103,21 @@ PLAYER_LAYER = 8
 # ---------------------------------------------------------------------------------------------
 # Ragdoll. The root's body is the pelvis (it keeps the Hips collider); every limb below is a body
 # of its own held by a joint at its bone's origin. Hands and feet ride on their forearm and shin.
-# Masses in kilograms, about a 60 kg figure.
-PELVIS_MASS = 11
+# Masses in kilograms, about a 60 kg figure; no limb is more than four times lighter than the
+# body it hangs from, which an iterative solver holds together without stretching.
+PELVIS_MASS = 12
 LIMB_DRAG = 0.05
-LIMB_ANGULAR_DRAG = 1.0
+# Per second; a figure lying on the floor stops rocking on its joint limits within a second.
+LIMB_ANGULAR_DRAG = 3.0
 
 # Joint limits are counted from the pose the template is authored in, so each joint is authored
 # in the middle of the range the jump uses: the arms out level (the take-off lifts them 96 degrees
-# above that, the ready pose drops them 76 below) and turned 25 degrees about themselves (the
-# landing turns them 90, the crouch -45), the thighs lifted forward and a little apart (the tuck
+# above that, the ready pose drops them 81 below) and turned 15 degrees about themselves (the
+# landing turns them 75, the crouch -45), the thighs lifted forward and a little apart (the tuck
 # lifts them to 115 degrees, the take-off stretches them straight). Euler degrees, bone local.
 AUTHORED_TURNS = {
-    "UpperArm_R": (-25, 0, 90),
-    "UpperArm_L": (-25, 0, -90),
+    "UpperArm_R": (-15, 0, 95),
+    "UpperArm_L": (-15, 0, -95),
     "UpperLeg_R": (-50, 0, 15),
     "UpperLeg_L": (-50, 0, -15),
 }
@@ -123,14 +127,15 @@ AUTHORED_TURNS = {
 #   ("hinge", axis, secondaryAxis, min, max): the angle turns about axis.
 # A bone's own axis points from its origin to its child: -y for arms and legs, +y for the spine.
 LIMBS = {
-    "Spine": (14, None, ("cone", (0, 1, 0), (1, 0, 0), 40, 30, 30)),
-    "Head": (5, "Spine", ("cone", (0, 1, 0), (1, 0, 0), 45, 35, 45)),
+    "Spine": (10, None, ("cone", (0, 1, 0), (1, 0, 0), 40, 30, 30)),
+    # Twisting about the line through the skull's middle, a hanging head is not turned by its weight.
+    "Head": (3, "Spine", ("cone", (0, 0.18, 0.02), (1, 0, 0), 40, 30, 20)),
     # Out level, swing1 raises and lowers the arm, swing2 swings it forwards and back.
-    "UpperArm_R": (2.2, "Spine", ("cone", (0, -1, 0), (0, 0, 1), 105, 80, 75)),
-    "UpperArm_L": (2.2, "Spine", ("cone", (0, -1, 0), (0, 0, 1), 105, 80, 75)),
+    "UpperArm_R": (3, "Spine", ("cone", (0, -1, 0), (0, 0, 1), 95, 80, 65)),
+    "UpperArm_L": (3, "Spine", ("cone", (0, -1, 0), (0, 0, 1), 95, 80, 65)),
     # The elbow folds the forearm forwards (-x turns, elbowBend) and never backwards.
-    "LowerArm_R": (1.6, "UpperArm_R", ("hinge", (-1, 0, 0), (0, -1, 0), 0, 145)),
-    "LowerArm_L": (1.6, "UpperArm_L", ("hinge", (-1, 0, 0), (0, -1, 0), 0, 145)),
+    "LowerArm_R": (2.2, "UpperArm_R", ("hinge", (-1, 0, 0), (0, -1, 0), 0, 145)),
+    "LowerArm_L": (2.2, "UpperArm_L", ("hinge", (-1, 0, 0), (0, -1, 0), 0, 145)),
     # Lifted forwards, swing1 lifts and drops the thigh, swing2 spreads and closes the legs.
     "UpperLeg_R": (7.5, None, ("cone", (0, -1, 0), (1, 0, 0), 75, 45, 25)),
     "UpperLeg_L": (7.5, None, ("cone", (0, -1, 0), (1, 0, 0), 75, 45, 25)),
@@ -256,7 +261,7 @@ JUMP = [
     pose((150, 0, 0, 0), armL=(50, 0, 10, 0), legR=(12, 20, 30, 0), spine=(8, 0, -10), lift=0.0,
          shift=0.06),
     # 1: landed: wide squat, arms raised in a flex with the forearms up.
-    pose((92, 0, 95, 0, 90), legR=(38, 55, 90, 0), spine=(10, 0, 0), head=(-10, 0, 0)),
+    pose((92, 0, 95, 0, 75), legR=(38, 55, 90, 0), spine=(10, 0, 0), head=(-10, 0, 0)),
 ]
 
 
@@ -348,6 +353,8 @@ def vec(v):
 
 
 def collider(spec):
+    if spec[0] == "box":
+        return {"type": "BoxCollider", "fields": {"_center": vec(spec[1]), "_size": vec(spec[2])}}
     if spec[0] == "sphere":
         return {"type": "SphereCollider", "fields": {"_center": vec(spec[1]), "_radius": spec[2]}}
     return {"type": "CapsuleCollider",
