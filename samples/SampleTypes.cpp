@@ -2,6 +2,7 @@
 
 #include "platform/assets/TypeRegistry.h"
 #include "samples/character/CharacterStage.h"
+#include "samples/character/RagdollStage.h"
 #include "samples/sandbox/ContactLogger.h"
 #include "samples/sandbox/PropsSandbox.h"
 #include "samples/sandbox/RenderSandbox.h"
@@ -17,4 +18,6 @@ void RegisterSampleTypes() {
     // The character scene (Scenes/Character).
     TypeRegistry::RegisterPlain<StageDancer>("StageDancer");
     TypeRegistry::RegisterComponent<CharacterStage>("CharacterStage");
+    // The ragdoll scene (Scenes/Ragdoll).
+    TypeRegistry::RegisterComponent<RagdollStage>("RagdollStage");
 }
