@@ -133,16 +133,24 @@ void Ragdoll::Release() {
     _gathered = false;
 }
 
+// Read from the hierarchy, not from the joints: an instantiated figure's joints may still name
+// the template's bodies when the ragdoll is first enabled.
 void Ragdoll::FindPelvis() {
     Transform* pelvis = nullptr;
-    for (const Ref<Joint>& joint : GetComponentsInChildren<Joint>(true))
-        if (joint->connectedBody() == _main && joint->transform().parent()) {
-            Transform* parent = joint->transform().parent();
-            if (pelvis && parent != pelvis)
-                return;  // limbs hang from more than one bone: the object itself is the pelvis
-            pelvis = parent;
-        }
-    if (!pelvis || pelvis == &transform() || !pelvis->IsChildOf(transform()))
+    for (const Part& limb : _limbs) {
+        Transform* parent = limb.body ? limb.body->transform().parent() : nullptr;
+        if (!parent || parent == &transform() || parent->sceneObject().GetComponent<Rigidbody>())
+            continue;  // hangs from the main body's object itself, or from another limb
+        Transform* up = parent->parent();
+        while (up && up != &transform() && !up->sceneObject().GetComponent<Rigidbody>())
+            up = up->parent();
+        if (up != &transform())
+            continue;
+        if (pelvis && parent != pelvis)
+            return;  // limbs hang from more than one bone: the object itself is the pelvis
+        pelvis = parent;
+    }
+    if (!pelvis)
         return;
     _pelvis = Ref<Transform>(pelvis);
     if (_pelvisRecorded)

@@ -12,10 +12,11 @@
 // The ragdoll makes its limb bodies dynamic, with their centres of mass in the middle of their
 // colliders; while one of its bodies is awake the physics world steps in quarter steps.
 // The pelvis may be a bone below the main body's object (an animated skeleton under a root the
-// game places): the bone that carries the limbs jointed to the main body. Its motion is the main
-// body's velocity, and at the switch to ragdoll the main body's object is moved so that bone is
-// back where it was on the object when the figure was first gathered, every bone keeping its
-// world pose: the joints on the main body, whose zero is that authored pose, start unstrained.
+// game places): the one bone, without a body, between the main body's object and the limbs
+// that hang from it. Its motion is the main body's velocity, and at the switch to ragdoll the
+// main body's object is moved so that bone is back where it was on the object when the figure
+// was first gathered, every bone keeping its world pose: the joints on the main body, whose
+// zero is that authored pose, start unstrained.
 
 #include <vector>
 
