@@ -2,6 +2,7 @@
 
 #include "platform/assets/TypeRegistry.h"
 #include "samples/character/CharacterStage.h"
+#include "samples/character/RagdollStage.h"
 #include "samples/fx/FxGallery.h"
 #include "samples/sandbox/ContactLogger.h"
 #include "samples/sandbox/PropsSandbox.h"
@@ -21,4 +22,6 @@ void RegisterSampleTypes() {
     // The effects gallery (Scenes/FxGallery).
     TypeRegistry::RegisterPlain<GalleryDancer>("GalleryDancer");
     TypeRegistry::RegisterComponent<FxGallery>("FxGallery");
+    // The ragdoll scene (Scenes/Ragdoll).
+    TypeRegistry::RegisterComponent<RagdollStage>("RagdollStage");
 }

@@ -102,6 +102,7 @@ void Ragdoll::Gather() {
         part.body = body;
         _limbs.push_back(part);
     }
+    FindPelvis();
     // Limbs that joined the world on their own are in neither state yet: the first Follow
     // always moves them.
     _limbsIn = _main->isKinematic();
@@ -128,7 +129,53 @@ void Ragdoll::Release() {
             _main->_ragdoll = nullptr;
     }
     _main = {};
+    _pelvis = {};
     _gathered = false;
+}
+
+// Read from the hierarchy, not from the joints: an instantiated figure's joints may still name
+// the template's bodies when the ragdoll is first enabled.
+void Ragdoll::FindPelvis() {
+    Transform* pelvis = nullptr;
+    for (const Part& limb : _limbs) {
+        Transform* parent = limb.body ? limb.body->transform().parent() : nullptr;
+        if (!parent || parent == &transform() || parent->sceneObject().GetComponent<Rigidbody>())
+            continue;  // hangs from the main body's object itself, or from another limb
+        Transform* up = parent->parent();
+        while (up && up != &transform() && !up->sceneObject().GetComponent<Rigidbody>())
+            up = up->parent();
+        if (up != &transform())
+            continue;
+        if (pelvis && parent != pelvis)
+            return;  // limbs hang from more than one bone: the object itself is the pelvis
+        pelvis = parent;
+    }
+    if (!pelvis)
+        return;
+    _pelvis = Ref<Transform>(pelvis);
+    if (_pelvisRecorded)
+        return;
+    _pelvisRecorded = true;
+    const Quaternion inverse = Quaternion::Inverse(transform().rotation());
+    _pelvisPosition = inverse * (pelvis->position() - transform().position());
+    _pelvisRotation = inverse * pelvis->rotation();
+}
+
+void Ragdoll::SeatPelvis() {
+    if (!_pelvis)
+        return;
+    const Vector3 position = _pelvis->position();
+    const Quaternion rotation = _pelvis->rotation();
+    const Quaternion seated = rotation * Quaternion::Inverse(_pelvisRotation);
+    _main->rotation(seated);
+    _main->position(position - seated * _pelvisPosition);
+    _pelvis->SetPositionAndRotation(position, rotation);
+}
+
+const Transform& Ragdoll::PoseOf(const Part& part) const {
+    if (&part == &_mainPart && _pelvis)
+        return *_pelvis;
+    return part.body->transform();
 }
 
 void Ragdoll::Follow() {
@@ -150,6 +197,10 @@ void Ragdoll::Follow() {
         _mainPart.samples = 0;
         return;
     }
+    // Measured before the seat moves the main body's object.
+    Vector3 mainLinear, mainAngular;
+    Velocities(_mainPart, mainLinear, mainAngular);
+    SeatPelvis();
     Vector3 linear, angular;
     for (Part& p : _limbs) {
         if (!p.body)
@@ -164,9 +215,8 @@ void Ragdoll::Follow() {
             if (auto* world = detail::BulletWorld::For(body))
                 world->AddBody(body);
     }
-    Velocities(_mainPart, linear, angular);
-    _main->velocity(linear);
-    _main->angularVelocity(angular);
+    _main->velocity(mainLinear);
+    _main->angularVelocity(mainAngular);
 }
 
 void Ragdoll::FixedUpdate() {
@@ -180,7 +230,7 @@ void Ragdoll::FixedUpdate() {
 }
 
 void Ragdoll::Sample(Part& part, float now) {
-    const Transform& t = part.body->transform();
+    const Transform& t = PoseOf(part);
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
     if (part.samples > 0 && position == part.lastPosition && rotation == part.lastRotation)
@@ -203,7 +253,7 @@ void Ragdoll::Velocities(const Part& part, Vector3& linear, Vector3& angular) co
         return;
     const float now = Time::fixedTime();
     const float step = Time::fixedDeltaTime();
-    const Transform& t = part.body->transform();
+    const Transform& t = PoseOf(part);
     const Vector3 position = t.position();
     const Quaternion rotation = t.rotation();
     if (position != part.lastPosition || rotation != part.lastRotation) {

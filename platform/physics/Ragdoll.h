@@ -11,6 +11,12 @@
 // of the figure reaches the behaviours on the root, and limbs never collide with each other.
 // The ragdoll makes its limb bodies dynamic, with their centres of mass in the middle of their
 // colliders; while one of its bodies is awake the physics world steps in quarter steps.
+// The pelvis may be a bone below the main body's object (an animated skeleton under a root the
+// game places): the one bone, without a body, between the main body's object and the limbs
+// that hang from it. Its motion is the main body's velocity, and at the switch to ragdoll the
+// main body's object is moved so that bone is back where it was on the object when the figure
+// was first gathered, every bone keeping its world pose: the joints on the main body, whose
+// zero is that authored pose, start unstrained.
 
 #include <vector>
 
@@ -21,6 +27,7 @@
 namespace platform {
 
 class Rigidbody;
+class Transform;
 
 class Ragdoll final : public Behaviour {
 public:
@@ -58,9 +65,18 @@ private:
     void Follow();
     void Sample(Part& part, float now);
     void Velocities(const Part& part, Vector3& linear, Vector3& angular) const;
+    const Transform& PoseOf(const Part& part) const;
+    void FindPelvis();
+    void SeatPelvis();
 
     Ref<Rigidbody> _main;
     Part _mainPart;
+    // A bone below the main body's object carrying the limbs jointed to it (empty: the main
+    // body's object is the pelvis), and its pose on that object as first gathered.
+    Ref<Transform> _pelvis;
+    bool _pelvisRecorded = false;
+    Vector3 _pelvisPosition;
+    Quaternion _pelvisRotation;
     std::vector<Part> _limbs;
     bool _limbsIn = false;
     bool _gathered = false;

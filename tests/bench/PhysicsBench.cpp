@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/anim/Animator.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
@@ -129,5 +130,42 @@ void BM_RagdollStep(benchmark::State& state) {
     Resources::UnloadAll();
 }
 BENCHMARK(BM_RagdollStep)->Unit(benchmark::kMicrosecond);
+
+// The shipped character let go from the top of its jump's tuck: eleven bodies and ten joints
+// falling a metre, then lying on the floor.
+void BM_CharacterRagdollStep(benchmark::State& state) {
+    sgtest::LogCapture log;
+    Engine engine;
+    sgtest::RegisterAllTypes();
+    Resources::SetRoot(SG_DEFAULT_RESOURCES);
+    SceneObject& floor = engine.scene().CreateObject("Floor");
+    floor.transform().position(Vector3(0, -0.5f, 0));
+    floor.AddComponent<BoxCollider>().size(Vector3(40, 1, 40));
+    Ref<SceneObject> original = Resources::Load<SceneObject>("Characters/Player");
+    Ref<SceneObject> player = original ? Instantiate(*original) : Ref<SceneObject>();
+    Ref<Ragdoll> ragdoll = player ? player->GetComponent<Ragdoll>() : Ref<Ragdoll>();
+    Ref<Animator> animator = player ? player->GetComponent<Animator>() : Ref<Animator>();
+    if (!ragdoll || !animator) {
+        state.SkipWithError("the character did not load");
+        return;
+    }
+    animator->enabled(false);
+    animator->Play("Sample_Jump", 0, 0.625f);
+    animator->Update(0);
+    PhysicsWorld* world = engine.scene().GetModule<PhysicsWorld>();
+    world->FixedStep(0.02f);
+    ragdoll->SetRagdoll(true);
+    for (int i = 0; i < 250; ++i)
+        world->FixedStep(0.02f);
+    sgbench::AllocScope allocs;
+    for (auto _ : state)
+        world->FixedStep(0.02f);
+    const std::uint64_t made = allocs.count();
+    state.counters["allocs"] = allocs.perIteration(state);
+    if (made != 0)
+        state.SkipWithError("a step of the resting character allocated");
+    Resources::UnloadAll();
+}
+BENCHMARK(BM_CharacterRagdollStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

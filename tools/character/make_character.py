@@ -59,9 +59,11 @@ PARTS = [
     ("Foot_L", "FootMesh", "Sphere", (0, -0.045, 0.05), (0.13, 0.1, 0.27), "Shoes"),
 ]
 
-# Colliders per bone: ("capsule", centre, radius, height, axis) or ("sphere", centre, radius).
+# Colliders per bone: ("capsule", centre, radius, height, axis), ("sphere", centre, radius) or
+# ("box", centre, size).
 COLLIDERS = {
-    "Hips": ("capsule", (0, -0.02, 0), 0.12, 0.37, 0),
+    # A box: the ragdoll's pelvis sits on it without rolling.
+    "Hips": ("box", (0, -0.02, 0), (0.34, 0.22, 0.22)),
     "Spine": ("capsule", (0, 0.25, 0), 0.16, 0.52, 1),
     "Head": ("sphere", (0, 0.18, 0.02), 0.145),
     "UpperArm_R": ("capsule", (0, -0.14, 0), 0.07, 0.34, 1),
@@ -98,6 +100,50 @@ DANCER_SUITS = {
 
 PLAYER_LAYER = 8
 
+# ---------------------------------------------------------------------------------------------
+# Ragdoll. The root's body is the pelvis (it keeps the Hips collider); every limb below is a body
+# of its own held by a joint at its bone's origin. Hands and feet ride on their forearm and shin.
+# Masses in kilograms, about a 60 kg figure; no limb is more than four times lighter than the
+# body it hangs from, which an iterative solver holds together without stretching.
+PELVIS_MASS = 12
+LIMB_DRAG = 0.05
+# Per second; a figure lying on the floor stops rocking on its joint limits within a second.
+LIMB_ANGULAR_DRAG = 3.0
+
+# Joint limits are counted from the pose the template is authored in, so each joint is authored
+# in the middle of the range the jump uses: the arms out level (the take-off lifts them 96 degrees
+# above that, the ready pose drops them 81 below) and turned 15 degrees about themselves (the
+# landing turns them 75, the crouch -45), the thighs lifted forward and a little apart (the tuck
+# lifts them to 115 degrees, the take-off stretches them straight). Euler degrees, bone local.
+AUTHORED_TURNS = {
+    "UpperArm_R": (-15, 0, 95),
+    "UpperArm_L": (-15, 0, -95),
+    "UpperLeg_R": (-50, 0, 15),
+    "UpperLeg_L": (-50, 0, -15),
+}
+
+# bone: (mass, connected bone (None: the root's body), joint). Joints:
+#   ("cone", axis, secondaryAxis, swing1 (about secondaryAxis), swing2, twist)
+#   ("hinge", axis, secondaryAxis, min, max): the angle turns about axis.
+# A bone's own axis points from its origin to its child: -y for arms and legs, +y for the spine.
+LIMBS = {
+    "Spine": (10, None, ("cone", (0, 1, 0), (1, 0, 0), 40, 30, 30)),
+    # Twisting about the line through the skull's middle, a hanging head is not turned by its weight.
+    "Head": (3, "Spine", ("cone", (0, 0.18, 0.02), (1, 0, 0), 40, 30, 20)),
+    # Out level, swing1 raises and lowers the arm, swing2 swings it forwards and back.
+    "UpperArm_R": (3, "Spine", ("cone", (0, -1, 0), (0, 0, 1), 95, 80, 65)),
+    "UpperArm_L": (3, "Spine", ("cone", (0, -1, 0), (0, 0, 1), 95, 80, 65)),
+    # The elbow folds the forearm forwards (-x turns, elbowBend) and never backwards.
+    "LowerArm_R": (2.2, "UpperArm_R", ("hinge", (-1, 0, 0), (0, -1, 0), 0, 145)),
+    "LowerArm_L": (2.2, "UpperArm_L", ("hinge", (-1, 0, 0), (0, -1, 0), 0, 145)),
+    # Lifted forwards, swing1 lifts and drops the thigh, swing2 spreads and closes the legs.
+    "UpperLeg_R": (7.5, None, ("cone", (0, -1, 0), (1, 0, 0), 75, 45, 25)),
+    "UpperLeg_L": (7.5, None, ("cone", (0, -1, 0), (1, 0, 0), 75, 45, 25)),
+    # The knee folds the shin back (+x turns) from straight.
+    "LowerLeg_R": (4.2, "UpperLeg_R", ("hinge", (1, 0, 0), (0, -1, 0), 0, 155)),
+    "LowerLeg_L": (4.2, "UpperLeg_L", ("hinge", (1, 0, 0), (0, -1, 0), 0, 155)),
+}
+
 
 # ---------------------------------------------------------------------------------------------
 # Quaternion arithmetic, in the engine's conventions: (x, y, z, w), Euler degrees applied z, x, y.
@@ -130,9 +176,12 @@ def add(a, b):
 # ---------------------------------------------------------------------------------------------
 # Poses. Angles are degrees, given for the right side; the left side mirrors them (z and y
 # negated) unless a pose names its own left values.
-#   arm: (abduct, flex, elbowBend, elbowOut): abduct raises the arm sideways (90 horizontal, 180
-#        straight up), flex swings it forward (negative = back), elbowBend folds the forearm
-#        forwards, elbowOut folds it in the body's plane (towards the head when the arm is out).
+#   arm: (abduct, flex, elbowBend, elbowOut[, twist]): abduct raises the arm sideways (90
+#        horizontal, 180 straight up), flex swings it forward (negative = back), elbowBend folds the
+#        forearm forwards, elbowOut folds it in the body's plane (towards the head when the arm is
+#        out), twist turns the upper arm about itself (positive turns the forward fold upwards
+#        when the arm is out). A ragdoll's elbow is a hinge that only bends: poses it may fall from
+#        fold the forearm with twist and elbowBend, never with elbowOut.
 #   leg: (abduct, flex, knee, foot): flex lifts the thigh forwards, knee folds the shin back,
 #        foot points the toes down.
 #   spine / head: (forward bend, twist, side bend).
@@ -147,8 +196,9 @@ def rotations(p):
     out = {}
 
     def arm(side, sign, a):
-        abduct, flex, bend, out_ = a
-        out["UpperArm_" + side] = euler(-flex, 0, sign * abduct)
+        abduct, flex, bend, out_ = a[:4]
+        twist = a[4] if len(a) > 4 else 0
+        out["UpperArm_" + side] = qmul(euler(-flex, 0, sign * abduct), axis_angle(sign * twist, (0, 1, 0)))
         out["LowerArm_" + side] = euler(-bend, 0, sign * out_)
         out["Hand_" + side] = euler(0, 0, 0)
 
@@ -211,7 +261,7 @@ JUMP = [
     pose((150, 0, 0, 0), armL=(50, 0, 10, 0), legR=(12, 20, 30, 0), spine=(8, 0, -10), lift=0.0,
          shift=0.06),
     # 1: landed: wide squat, arms raised in a flex with the forearms up.
-    pose((92, 0, 0, 95), legR=(38, 55, 90, 0), spine=(10, 0, 0), head=(-10, 0, 0)),
+    pose((92, 0, 95, 0, 75), legR=(38, 55, 90, 0), spine=(10, 0, 0), head=(-10, 0, 0)),
 ]
 
 
@@ -303,10 +353,40 @@ def vec(v):
 
 
 def collider(spec):
+    if spec[0] == "box":
+        return {"type": "BoxCollider", "fields": {"_center": vec(spec[1]), "_size": vec(spec[2])}}
     if spec[0] == "sphere":
         return {"type": "SphereCollider", "fields": {"_center": vec(spec[1]), "_radius": spec[2]}}
     return {"type": "CapsuleCollider",
             "fields": {"_center": vec(spec[1]), "_radius": spec[2], "_height": spec[3], "_direction": spec[4]}}
+
+
+def body_ref(bone):
+    return {"ref": bone_id(bone) if bone else "player", "component": "Rigidbody"}
+
+
+def bone_id(name):
+    return name[0].lower() + name[1:].replace("_", "")
+
+
+def joint(spec, connected):
+    if spec[0] == "cone":
+        _, axis, secondary, swing1, swing2, twist = spec
+        return {"type": "ConeTwistJoint",
+                "fields": {"_connectedBody": body_ref(connected), "_axis": vec(axis), "_secondaryAxis": vec(secondary),
+                           "_swing1Limit": swing1, "_swing2Limit": swing2, "_twistLimit": twist}}
+    _, axis, secondary, low, high = spec
+    return {"type": "HingeJoint",
+            "fields": {"_connectedBody": body_ref(connected), "_axis": vec(axis), "_secondaryAxis": vec(secondary),
+                       "_minAngle": low, "_maxAngle": high}}
+
+
+def limb_components(name):
+    if name not in LIMBS:
+        return []
+    mass, connected, spec = LIMBS[name]
+    return [{"type": "Rigidbody", "fields": {"_mass": mass, "_drag": LIMB_DRAG, "_angularDrag": LIMB_ANGULAR_DRAG}},
+            joint(spec, connected)]
 
 
 def template():
@@ -317,9 +397,14 @@ def template():
     rest["Hips"] = hips_position(JUMP[0], rotations(JUMP[0]))
     for name, parent, _ in BONES:
         pos = rest[name]
-        objects[name] = {"name": name, "layer": PLAYER_LAYER,
-                         "transform": {"position": vec(pos)},
-                         "components": [collider(COLLIDERS[name])], "children": children[name]}
+        t = {"position": vec(pos)}
+        if name in AUTHORED_TURNS:
+            t["rotation"] = vec(AUTHORED_TURNS[name])
+        obj = {"name": name, "layer": PLAYER_LAYER, "transform": t,
+               "components": [collider(COLLIDERS[name])] + limb_components(name), "children": children[name]}
+        if name in LIMBS:
+            obj = {"id": bone_id(name), **obj}
+        objects[name] = obj
     for bone, part, shape, centre, scale, material in PARTS:
         children[bone].append({
             "name": part, "layer": PLAYER_LAYER,
@@ -333,7 +418,11 @@ def template():
     root = {"id": "player", "name": "Player", "layer": PLAYER_LAYER,
             "components": [
                 {"type": "Animator", "fields": {"_controller": {"asset": "Animations/Player"}}},
-                {"type": "Rigidbody", "fields": {"_mass": 60, "_isKinematic": True}},
+                # Animated, one kinematic compound of every limb collider; dynamic, the pelvis.
+                {"type": "Rigidbody", "fields": {"_mass": PELVIS_MASS, "_isKinematic": True, "_drag": LIMB_DRAG,
+                                                 "_angularDrag": LIMB_ANGULAR_DRAG,
+                                                 "_automaticCenterOfMass": True}},
+                {"type": "Ragdoll"},
                 # Contact filters for the player's view; new ones accept nothing until it sets them up.
                 {"type": "TriggerHandler", "fields": {}},
                 {"type": "CollisionHandler", "fields": {}}],
