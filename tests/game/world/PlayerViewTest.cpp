@@ -77,8 +77,8 @@ TEST_F(PlayerViewTest, RagdollSwitchTogglesAnimatorAndBodyTogether) {
 }
 
 // Expected values are the first and last keys of the clip file (Animations/Sample_Jump.json):
-// hips height 1.00189 m at the start, 0.69841 m at the end; the right upper arm turned about z
-// by (0, 0, 0.12187, 0.99255) at the start, (0, 0, 0.71934, 0.69466) at the end.
+// hips height 1.00189 m at the start, 0.69841 m at the end; the right upper arm turned by
+// (0, 0, 0.12187, 0.99255) at the start, (-0.43791, 0.42288, 0.57069, 0.55111) at the end.
 TEST_F(PlayerViewTest, MotionTimeZeroAndOneShowTheFirstAndLastFrame) {
     ASSERT_TRUE(player && fieldsSet) << log.Dump();
     struct Row {
@@ -87,8 +87,8 @@ TEST_F(PlayerViewTest, MotionTimeZeroAndOneShowTheFirstAndLastFrame) {
         float armZ;
         float armW;
     };
-    for (Row row : {Row{1.0f, 0.69841f, 0.71934f, 0.69466f}, Row{0.0f, 1.00189f, 0.12187f, 0.99255f},
-                    Row{1.0f, 0.69841f, 0.71934f, 0.69466f}}) {
+    for (Row row : {Row{1.0f, 0.69841f, 0.57069f, 0.55111f}, Row{0.0f, 1.00189f, 0.12187f, 0.99255f},
+                    Row{1.0f, 0.69841f, 0.57069f, 0.55111f}}) {
         view->SetMotionTime(row.time);
         animator().Update(0);  // applies the request without advancing the motion
         EXPECT_NEAR(bone("Hips").localPosition().y, row.hipsY, 1e-4f) << "time " << row.time;
@@ -116,13 +116,22 @@ TEST_F(PlayerViewTest, PosingIsIgnoredInRagdollAndResumesAfterIt) {
     EXPECT_NEAR(bone("Hips").localPosition().y, 0.69841f, 1e-4f) << "animated again, the call poses";
 }
 
-// One physics step of length dt with a force F on a body of mass m starts it at
-// v = (F / m - g) dt; without the force, v = -g dt. The difference is F dt / m.
+// One physics step of length dt with a force F on the pelvis body of mass m: alone it would reach
+// F dt / m along the push; jointed to the limbs it shares the push with them, so its speed lies
+// between F dt / M (the whole figure's mass) and F dt / m.
 TEST_F(PlayerViewTest, ForcePushesOnlyTheRagdoll) {
     ASSERT_TRUE(player && fieldsSet) << log.Dump();
     const float dt = Time::fixedDeltaTime();
     const float mass = body().mass();
-    const Vector3 push(0, 0, 40.0f * mass);  // 40 m/s² along +z
+    float totalMass = 0;
+    for (auto& rb : player->GetComponentsInChildren<Rigidbody>(true))
+        totalMass += rb->mass();
+    const Vector3 push(0, 0, 40.0f * mass);  // 40 m/s² on the pelvis alone, along +z
+    // A steady pose first, so the ragdoll carries no speed out of the animation.
+    for (int i = 0; i < 5; ++i) {
+        view->SetMotionTime(0);
+        Frame(dt);
+    }
 
     view->AddForce(push);
     Frame(dt);
@@ -132,7 +141,8 @@ TEST_F(PlayerViewTest, ForcePushesOnlyTheRagdoll) {
     view->AddForce(push);
     Frame(dt);
     ASSERT_EQ(engine.physicsStepsLastFrame(), 1);
-    EXPECT_NEAR(body().velocity().z, 40.0f * dt, 0.25f * 40.0f * dt) << "ragdoll: the push moves the body";
+    EXPECT_GT(body().velocity().z, 0.95f * 40.0f * dt * mass / totalMass) << "ragdoll: the push moves the body";
+    EXPECT_LT(body().velocity().z, 1.05f * 40.0f * dt) << "ragdoll: no more than the pelvis alone would get";
 
     view->SetEnableRagdoll(false);
     view->AddForce(Vector3(0, 0, -400.0f * mass));
