@@ -147,6 +147,31 @@ btTransform RelativePose(const Transform& collider, const Transform& body) {
 
 }  // namespace
 
+// Only the versions are read, leaf first: while a link is alive and unchanged its parent is still
+// the next link (a re-parent would have bumped it), and a parent outlives its children, so every
+// link read is alive. `t` is the leaf the stamp was taken of (callers keep one stamp per transform).
+bool ChainStamp::Matches(const Transform& t) const {
+    if (count <= 0 || links[0] != &t)
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (versions[i] != links[i]->version())
+            return false;
+    return true;
+}
+
+void ChainStamp::Take(const Transform& t) {
+    int i = 0;
+    for (const Transform* link = &t; link; link = link->parent(), ++i) {
+        if (i >= kMaxDepth) {
+            count = -1;
+            return;
+        }
+        links[i] = link;
+        versions[i] = link->version();
+    }
+    count = i;
+}
+
 BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
     InstallBulletMemory();
     _config = std::make_unique<btDefaultCollisionConfiguration>();
@@ -229,6 +254,8 @@ void BulletWorld::AddCollider(Collider& collider) {
         return;
     auto entry = std::make_unique<ColliderEntry>();
     entry->collider = &collider;
+    entry->transform = &collider.transform();
+    entry->object = &collider.sceneObject();
     collider._entry = entry.get();
     collider._world = this;
     _colliders.push_back(std::move(entry));
@@ -278,6 +305,8 @@ void BulletWorld::AddBody(Rigidbody& body) {
         return;
     auto entry = std::make_unique<BodyEntry>();
     entry->rigidbody = &body;
+    entry->transform = &body.transform();
+    entry->object = &body.sceneObject();
     entry->proxy.body = entry.get();
     entry->proxy.compound = std::make_unique<btCompoundShape>(true, 16);
     entry->placeholder = std::make_unique<btEmptyShape>();
@@ -369,6 +398,9 @@ void BulletWorld::BodySettingsChanged(Rigidbody& body) {
 void BulletWorld::ApplyBodyMotionSettings(BodyEntry& entry) {
     Rigidbody& body = *entry.rigidbody;
     btRigidBody* rb = entry.rb();
+    // Kinematic and dynamic bodies take their pose from the transform differently.
+    entry.stamp.Clear();
+    _boundsCurrent = false;
     int flags = rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (body._isKinematic) {
         rb->setMassProps(0, btVector3(0, 0, 0));
@@ -437,6 +469,7 @@ void BulletWorld::UpdateMass(BodyEntry& entry) {
 void BulletWorld::AddProxy(Proxy& proxy) {
     if (proxy.inWorld || !proxy.object)
         return;
+    _boundsCurrent = false;
     if (proxy.body && proxy.object.get() == proxy.body->proxy.object.get()) {
         _dynamics->addRigidBody(proxy.body->rb(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
@@ -463,8 +496,14 @@ void BulletWorld::RemoveProxy(Proxy& proxy) {
 void BulletWorld::Rebuild() {
     _rebuilding = true;
     _topologyDirty = false;
-    for (auto& b : _bodies)
+    _boundsCurrent = false;
+    // Shapes, children and centres may all have moved: every pose is read again.
+    for (auto& b : _bodies) {
         b->solids.clear();
+        b->stamp.Clear();
+    }
+    for (auto& c : _colliders)
+        c->stamp.Clear();
     for (auto& c : _colliders)
         ResolveAttachment(*c);
     for (auto& c : _colliders) {
@@ -659,20 +698,27 @@ void BulletWorld::RebuildBodyChildren(BodyEntry& body) {
 void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
     Rigidbody& r = *body.rigidbody;
     btRigidBody* rb = body.rb();
-    Transform& t = r.transform();
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
-    if (r._isKinematic) {
-        body.SetBodyPose(ToBt(p, q));
-    } else if (!body.written || !SamePose(p, q, body.writtenPosition, body.writtenRotation)) {
-        body.SetBodyPose(ToBt(p, q));
-        rb->setInterpolationWorldTransform(rb->getWorldTransform());
-        rb->activate(true);
-        body.written = true;
-        body.writtenPosition = p;
-        body.writtenRotation = q;
+    Transform& t = *body.transform;
+    // A dynamic body not written back yet (new, or its pose set through the Rigidbody) takes
+    // the transform's pose whether or not the transform moved.
+    if (!body.stamp.Matches(t) || (!r._isKinematic && !body.written)) {
+        Vector3 p = t.position();
+        Quaternion q = t.rotation();
+        if (r._isKinematic) {
+            body.SetBodyPose(ToBt(p, q));
+            _boundsCurrent = false;
+        } else if (!body.written || !SamePose(p, q, body.writtenPosition, body.writtenRotation)) {
+            body.SetBodyPose(ToBt(p, q));
+            rb->setInterpolationWorldTransform(rb->getWorldTransform());
+            rb->activate(true);
+            body.written = true;
+            body.writtenPosition = p;
+            body.writtenRotation = q;
+            _boundsCurrent = false;
+        }
+        body.stamp.Take(t);
     }
-    int layer = r.sceneObject().layer();
+    int layer = body.object->layer();
     if (layer != body.proxy.layer) {
         body.proxy.layer = layer;
         RemoveProxy(body.proxy);
@@ -684,12 +730,15 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
         btCompoundShape& compound = *body.proxy.compound;
         const btTransform toCenter = body.centerOfMass.inverse();
         for (ColliderEntry* c : body.solids) {
-            Transform& ct = c->collider->transform();
+            Transform& ct = *c->transform;
+            if (c->stamp.Matches(ct))
+                continue;
             if (ct.lossyScale() != c->scale) {
                 c->shapeDirty = true;
                 _topologyDirty = true;
             }
             btTransform rel = RelativePose(ct, t);
+            c->stamp.Take(ct);
             if (c->relativeValid && rel == c->relative)
                 continue;
             c->relative = rel;
@@ -700,6 +749,7 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
             changed = true;
         }
         if (changed) {
+            _boundsCurrent = false;
             compound.recalculateLocalAabb();
             if (!r._isKinematic)
                 rb->activate(true);
@@ -727,29 +777,36 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
 
 void BulletWorld::SyncOwnProxy(ColliderEntry& entry, bool forStep) {
     Proxy& proxy = *entry.own;
-    Transform& t = entry.collider->transform();
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
-    bool moved = !proxy.posed || !SamePose(p, q, proxy.position, proxy.rotation);
-    if (moved) {
-        proxy.position = p;
-        proxy.rotation = q;
-        proxy.posed = true;
-        proxy.object->setWorldTransform(ToBt(p, q));
+    Transform& t = *entry.transform;
+    if (!proxy.posed || !entry.stamp.Matches(t)) {
+        Vector3 p = t.position();
+        Quaternion q = t.rotation();
+        if (!proxy.posed || !SamePose(p, q, proxy.position, proxy.rotation)) {
+            proxy.position = p;
+            proxy.rotation = q;
+            proxy.posed = true;
+            proxy.movedSinceStep = true;
+            proxy.object->setWorldTransform(ToBt(p, q));
+            _boundsCurrent = false;
+        }
+        if (t.lossyScale() != entry.scale) {
+            entry.shapeDirty = true;
+            _topologyDirty = true;
+        }
+        entry.stamp.Take(t);
     }
     if (forStep && !entry.body) {
-        // A static collider that moved this step acts as kinematic for it, so the bodies it
-        // touches wake up and get pushed; one that stays still lets them sleep.
+        // A static collider that moved since the last step acts as kinematic for this one, so
+        // the bodies it touches wake up and get pushed; one that stays still lets them sleep.
         int flags = proxy.object->getCollisionFlags() &
                     ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
-        flags |= moved ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        flags |= proxy.movedSinceStep ? btCollisionObject::CF_KINEMATIC_OBJECT
+                                      : btCollisionObject::CF_STATIC_OBJECT;
         proxy.object->setCollisionFlags(flags);
     }
-    if (t.lossyScale() != entry.scale) {
-        entry.shapeDirty = true;
-        _topologyDirty = true;
-    }
-    int layer = entry.collider->sceneObject().layer();
+    if (forStep)
+        proxy.movedSinceStep = false;
+    int layer = entry.object->layer();
     if (layer != proxy.layer) {
         proxy.layer = layer;
         RemoveProxy(proxy);
@@ -791,7 +848,10 @@ void BulletWorld::RefreshLayers() {
 
 void BulletWorld::PrepareQueries() {
     SyncPoses(false);
+    if (_boundsCurrent)
+        return;
     _dynamics->updateAabbs();
+    _boundsCurrent = true;
 }
 
 void BulletWorld::WriteBack() {
@@ -823,6 +883,7 @@ void BulletWorld::Step(float dt) {
         ragdollLoose = ragdollLoose || (b->group() && !b->rigidbody->_isKinematic && b->rb()->isActive());
     const int substeps = ragdollLoose ? kRagdollSubsteps : 1;
     _dynamics->stepSimulation(dt, substeps, dt / static_cast<float>(substeps));
+    _boundsCurrent = false;
     ++_stepCount;
     WriteBack();
     CollectContacts();

@@ -24,11 +24,28 @@ class Scene;
 class SceneObject;
 class Rigidbody;
 class Joint;
+class Transform;
 
 namespace detail {
 
 struct BodyEntry;
 struct ColliderEntry;
+
+// The transforms from one up to the root with their versions, as last read. The same versions
+// again mean that its world pose, its pose relative to any of them and its scale are as they
+// were: every change bumps the version of the transform changed, and a re-parent that of the one
+// moved. Each step and each query reads the poses of every body and collider, and most of them
+// have not moved since the last read.
+struct ChainStamp {
+    static constexpr int kMaxDepth = 16;
+    const Transform* links[kMaxDepth] = {};
+    unsigned versions[kMaxDepth] = {};
+    int count = -1;  // -1: not taken (or too deep to keep): never matches
+
+    bool Matches(const Transform& t) const;
+    void Take(const Transform& t);
+    void Clear() { count = -1; }
+};
 
 // One Bullet collision object: a body with the compound of its solid colliders, or a single
 // collider of its own (a static collider, or a trigger, which never merges into a body's shape).
@@ -41,12 +58,18 @@ struct Proxy {
     int layer = 0;
     bool inWorld = false;
     bool posed = false;
+    // A collider's own proxy moved since the last step began (a query in between may have
+    // synced the move already): it acts as kinematic for the step.
+    bool movedSinceStep = false;
     Vector3 position;
     Quaternion rotation;
 };
 
 struct ColliderEntry {
     Collider* collider = nullptr;
+    // The collider's transform and object, kept: every step and query reads them.
+    Transform* transform = nullptr;
+    SceneObject* object = nullptr;
     BodyEntry* body = nullptr;   // the body it belongs to, as last resolved
     bool solidChild = false;     // part of body->proxy's compound
     std::unique_ptr<Proxy> own;  // static colliders and triggers
@@ -58,6 +81,7 @@ struct ColliderEntry {
     int firstChild = -1;   // in the body's compound
     btTransform relative;  // collider pose relative to the body, as last written to the compound
     bool relativeValid = false;
+    ChainStamp stamp;  // the collider's transform chain when its pose was last synced
     // The ragdoll group of the body it belonged to (compared, never read): a collider handed
     // between bodies of one group keeps its contacts, since their messages go to the same place.
     const void* group = nullptr;
@@ -65,12 +89,15 @@ struct ColliderEntry {
 
 struct BodyEntry {
     Rigidbody* rigidbody = nullptr;
+    Transform* transform = nullptr;  // the body's, kept as the collider's
+    SceneObject* object = nullptr;
     Proxy proxy;
     std::unique_ptr<btEmptyShape> placeholder;
     std::vector<ColliderEntry*> solids;
     bool childrenDirty = true;
     bool massDirty = true;
     bool written = false;  // a pose was written back to the transform
+    ChainStamp stamp;      // the body's transform chain when its pose was last synced
     Vector3 writtenPosition;
     Quaternion writtenRotation;
     // Bullet moves a body about its centre of mass: its world transform is the body's pose
@@ -215,6 +242,9 @@ private:
     std::vector<ContactEvent> _pendingExits;
     bool _dispatching = false;
     bool _rebuilding = false;
+    // Bullet's bounds match its poses (set by a query's update, cleared by any pose written or
+    // step taken): queries in a row between two steps update them once.
+    bool _boundsCurrent = false;
     float _stepDt = 0.02f;
 };
 

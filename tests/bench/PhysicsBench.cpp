@@ -1,11 +1,14 @@
-// One physics step of the game's own workload: an animated kinematic player of 15 box limbs and
-// six walls of 60 boxes each sliding towards it by their transforms at 4 m/s. And one step of a
-// fallen ragdoll (the test fixture's jointed figure) lying at rest on a floor.
+// One physics step of the game's own workload, the Godot peer's wall run (tests/bench/PeerWorkload.h):
+// a jumping kinematic player of 15 bone boxes, six walls of 63 boxes sliding towards it by their
+// transforms at 4 m/s, and one overlap query per limb box before each step; BM_PhysicsBareBullet
+// (PhysicsBareBench.cpp) is the same step on Bullet alone. And one step of a fallen ragdoll (the
+// test fixture's jointed figure) lying at rest on a floor.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -14,63 +17,80 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BoxSetCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Ragdoll.h"
 #include "platform/physics/Rigidbody.h"
 #include "tests/bench/AllocCounter.h"
+#include "tests/bench/PeerWorkload.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/LogCapture.h"
 
 using namespace platform;
+namespace peer = sgbench::peer;
 
 namespace {
 
+// The peer finds the player's contacts by its queries only: the player and the walls never pair.
+constexpr int kPlayerLayer = 8;
+constexpr int kWallLayer = 9;
+
 struct Workload {
-    std::vector<Transform*> limbs;
-    std::vector<Transform*> walls;
+    Transform* bones[peer::kBoneCount] = {};
+    Transform* walls[peer::kWallCount] = {};
+    peer::BonePose pose[peer::kBoneCount];
+    peer::JumpAnimation animation;
+    Collider* results[peer::kMaxQueryResults] = {};
     int step = 0;
+    long long hits = 0;
 
     explicit Workload(Scene& scene) {
+        Physics::IgnoreLayerCollision(kPlayerLayer, kWallLayer);
         SceneObject& player = scene.CreateObject("Player");
+        player.layer(kPlayerLayer);
         player.AddComponent<Rigidbody>().isKinematic(true);
-        for (int i = 0; i < 15; ++i) {
-            SceneObject& limb = scene.CreateObject("Limb" + std::to_string(i), &player);
-            limb.transform().localPosition(
-                Vector3(0.2f * static_cast<float>(i % 5) - 0.4f, 0.4f * static_cast<float>(i / 5) + 0.3f, 0));
-            limb.AddComponent<BoxCollider>().size(Vector3(0.15f, 0.35f, 0.15f));
-            limbs.push_back(&limb.transform());
+        for (int i = 0; i < peer::kBoneCount; ++i) {
+            const peer::Bone& bone = peer::BoneAt(i);
+            SceneObject* parent = bone.parent < 0 ? &player : &bones[bone.parent]->sceneObject();
+            SceneObject& object = scene.CreateObject("Bone" + std::to_string(i), parent);
+            object.layer(kPlayerLayer);
+            object.transform().localPosition(bone.joint);
+            auto& box = object.AddComponent<BoxCollider>();
+            box.size(bone.size);
+            box.center(bone.centre);
+            bones[i] = &object.transform();
         }
-        for (int w = 0; w < 6; ++w) {
+        const std::vector<peer::WallBox> boxes = peer::WallBoxes();
+        for (int w = 0; w < peer::kWallCount; ++w) {
             SceneObject& wall = scene.CreateObject("Wall" + std::to_string(w));
+            wall.layer(kWallLayer);
             auto& set = wall.AddComponent<BoxSetCollider>();
-            // 10 x 6 cells of 0.3 m with the middle of the grid cut out as a pose hole.
-            for (int x = 0; x < 10; ++x)
-                for (int y = 0; y < 7; ++y) {
-                    bool hole = x >= 4 && x <= 5 && y >= 2 && y <= 5;
-                    if (hole)
-                        continue;
-                    set.AddBox(Vector3(0.3f * static_cast<float>(x) - 1.35f,
-                                       0.3f * static_cast<float>(y) + 0.15f, 0),
-                               Vector3(0.3f, 0.3f, 0.2f));
-                }
-            wall.transform().position(Vector3(0, 0, 4.0f + 4.0f * static_cast<float>(w)));
-            walls.push_back(&wall.transform());
+            for (const peer::WallBox& b : boxes)
+                set.AddBox(b.center, b.size);
+            wall.transform().position(Vector3(0, 0, peer::WallStartZ(w)));
+            walls[w] = &wall.transform();
         }
     }
 
-    // What the game changes between two steps: the pose of every limb and the walls' places.
+    // What the game does between two steps: poses the figure, moves the walls, asks what each
+    // limb box overlaps.
     void Advance() {
         ++step;
-        float t = 0.02f * static_cast<float>(step);
-        for (std::size_t i = 0; i < limbs.size(); ++i)
-            limbs[i]->localRotation(
-                Quaternion::Euler(30.0f * std::sin(t * 3.0f + static_cast<float>(i)), 0, 0));
+        animation.Pose(step, pose);
+        for (int i = 0; i < peer::kBoneCount; ++i) {
+            bones[i]->localPosition(pose[i].localPosition);
+            bones[i]->localRotation(pose[i].localRotation);
+        }
         for (Transform* wall : walls) {
             Vector3 p = wall->position();
-            p.z -= 4.0f * 0.02f;
-            if (p.z < -4.0f)
-                p.z += 24.0f;
+            p.z = peer::NextWallZ(p.z);
             wall->position(p);
+        }
+        for (int i = 0; i < peer::kBoneCount; ++i) {
+            const peer::Bone& bone = peer::BoneAt(i);
+            hits +=
+                Physics::OverlapBoxNonAlloc(bones[i]->TransformPoint(bone.centre), bone.size * 0.5f, results,
+                                            peer::kMaxQueryResults, bones[i]->rotation(), 1 << kWallLayer);
         }
     }
 };
@@ -80,19 +100,22 @@ void BM_PhysicsGameWorkload(benchmark::State& state) {
     Engine engine;
     Workload work(engine.scene());
     PhysicsWorld* world = engine.scene().GetModule<PhysicsWorld>();
-    // A full cycle of the walls, so every pairing has been met once before measuring.
-    for (int i = 0; i < 700; ++i) {
+    for (int i = 0; i < peer::kWarmupSteps; ++i) {
         work.Advance();
-        world->FixedStep(0.02f);
+        world->FixedStep(peer::kStep);
     }
+    const long long hitsBefore = work.hits;
     sgbench::AllocScope allocs;
     for (auto _ : state) {
         work.Advance();
-        world->FixedStep(0.02f);
+        world->FixedStep(peer::kStep);
     }
     // Read before the counter map below takes its own node from the heap.
     const std::uint64_t made = allocs.count();
     state.counters["allocs"] = allocs.perIteration(state);
+    // Limb/wall overlaps a step: the bare twin must find the same.
+    state.counters["hits"] =
+        static_cast<double>(work.hits - hitsBefore) / static_cast<double>(state.iterations());
     // A steady-state step must not touch the heap; the smoke run fails on this error.
     if (made != 0)
         state.SkipWithError("a steady-state physics step allocated");
