@@ -14,6 +14,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/ShaderIncludes.h"
+#include "platform/render/StaticBatch.h"
 #include "platform/render/Texture2D.h"
 
 // Materials are JSON files of their own shape ({"type": "Material", "shader": ..., "properties":
@@ -173,6 +174,7 @@ void RegisterRenderTypes() {
     TypeRegistry::RegisterComponent<MeshFilter>("MeshFilter");
     TypeRegistry::RegisterComponent<MeshRenderer>("MeshRenderer");
     TypeRegistry::RegisterComponent<LineRenderer>("LineRenderer");
+    TypeRegistry::RegisterComponent<StaticBatch>("StaticBatch");
     RegisterRenderLoaders();
 }
 
