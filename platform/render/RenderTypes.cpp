@@ -10,6 +10,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshAsset.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
@@ -182,6 +183,7 @@ void RegisterRenderLoaders() {
     Resources::RegisterLoader(typeid(Shader), ".glsl", LoadShader);
     Resources::RegisterLoader(typeid(Texture2D), ".png", LoadPng);
     Resources::RegisterLoader(typeid(Material), ".json", LoadMaterial);
+    Resources::RegisterLoader(typeid(Mesh), ".json", MeshAsset::Load);
 }
 
 }  // namespace platform
