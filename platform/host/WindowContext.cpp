@@ -63,7 +63,8 @@ std::unique_ptr<GraphicsContext> WindowContext::Create(const std::string& title,
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the screen target has its own depth
+    // Depth for the main camera, which draws straight into the window at render scale 1.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // A phone-shaped window that fits the desktop: at most 90 % of its height, aspect kept.
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {

@@ -24,8 +24,15 @@ struct GLProgram {
     std::vector<Uniform> uniforms;
 
     ~GLProgram();
-    // Compiles and links both stages of `shader`; false with `error` set.
-    bool Build(const std::string& shaderName, const std::string& source, std::string& error);
+    // Vertex attribute locations of the instanced variant: a mat4 (four columns) and a mat3.
+    static constexpr GLuint kInstanceModelLocation = 4;
+    static constexpr GLuint kInstanceNormalLocation = 8;
+    static constexpr int kInstanceFloats = 16 + 9;
+
+    // Compiles and links both stages of `shader`; false with `error` set. `instanced` builds the
+    // variant whose per-object matrices are instance attributes.
+    bool Build(const std::string& shaderName, const std::string& source, std::string& error,
+               bool instanced = false);
 };
 
 }  // namespace platform::detail

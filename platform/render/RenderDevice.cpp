@@ -6,9 +6,10 @@
 #include "platform/core/Log.h"
 #include "platform/render/GL.h"
 
-// Screen cameras always draw into an FBO of the render resolution rather than the window's own
-// framebuffer: offscreen contexts have none, and a lower render resolution is then one blit away
-// from being upscaled to the window.
+// Screen cameras draw straight into the window's framebuffer when the render resolution is the
+// window's: presenting is then only the swap. Otherwise (offscreen contexts have no framebuffer of
+// their own; a lower render resolution) they draw into an FBO of the render resolution, one blit
+// away from being upscaled to the window.
 
 namespace platform {
 namespace {
@@ -19,6 +20,8 @@ struct DeviceState {
     bool failureLogged = false;
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+    bool direct = false;       // the screen target is the window's framebuffer
+    int windowDepthBits = -1;  // of the window's framebuffer; -1 until asked
 };
 
 DeviceState& D() {
@@ -36,13 +39,46 @@ void ReleaseScreenTarget() {
         glDeleteRenderbuffers(1, &d.depth);
     d.fbo = d.color = d.depth = 0;
     d.width = d.height = 0;
+    d.direct = false;
+}
+
+// The window's own framebuffer can be the screen target: it is the render resolution's size and
+// has a depth buffer.
+bool WindowTargetFits(int w, int h) {
+    DeviceState& d = D();
+    if (!d.context || d.context->kind() != RenderBackend::Window)
+        return false;
+    if (d.context->drawableWidth() != w || d.context->drawableHeight() != h)
+        return false;
+    if (d.windowDepthBits < 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        GLint bits = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                              &bits);
+        d.windowDepthBits = bits;
+        if (bits < 16)
+            Log::Info(Str("[Render] the window has ", bits,
+                          " depth bits: screen cameras draw into their own target"));
+    }
+    return d.windowDepthBits >= 16;
 }
 
 bool EnsureScreenTarget(int w, int h) {
     DeviceState& d = D();
-    if (d.fbo && d.width == w && d.height == h)
+    if ((d.fbo || d.direct) && d.width == w && d.height == h && d.direct == WindowTargetFits(w, h))
         return true;
     ReleaseScreenTarget();
+    if (WindowTargetFits(w, h)) {
+        d.direct = true;
+        d.width = w;
+        d.height = h;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w, h);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return true;
+    }
     glGenFramebuffers(1, &d.fbo);
     glGenRenderbuffers(1, &d.color);
     glGenRenderbuffers(1, &d.depth);
@@ -89,6 +125,8 @@ void RenderDevice::Detach() {
     if (d.context->MakeCurrent())
         ReleaseScreenTarget();
     d.fbo = d.color = d.depth = 0;
+    d.direct = false;
+    d.windowDepthBits = -1;
     d.context.reset();
     d.generation += 1;
 }
@@ -125,8 +163,12 @@ bool RenderDevice::BindScreenTarget() {
         return false;
     if (!EnsureScreenTarget(Screen::width(), Screen::height()))
         return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, D().fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, D().direct ? 0 : D().fbo);
     return true;
+}
+
+bool RenderDevice::drawsIntoWindow() {
+    return D().direct;
 }
 
 int RenderDevice::screenTargetWidth() {
@@ -138,7 +180,13 @@ int RenderDevice::screenTargetHeight() {
 
 void RenderDevice::Present() {
     DeviceState& d = D();
-    if (!d.context || d.context->kind() != RenderBackend::Window || !Begin() || !d.fbo)
+    if (!d.context || d.context->kind() != RenderBackend::Window || !Begin())
+        return;
+    if (d.direct) {
+        d.context->SwapBuffers();
+        return;
+    }
+    if (!d.fbo)
         return;
     int ww = d.context->drawableWidth(), wh = d.context->drawableHeight();
     if (ww <= 0 || wh <= 0)

@@ -28,9 +28,13 @@ public:
 
     // Binds the screen target, resizing it to the current render resolution first.
     static bool BindScreenTarget();
+    // True when the screen target is the window's own framebuffer (render resolution equal to
+    // the window's drawable size): presenting is then the swap alone, no blit.
+    static bool drawsIntoWindow();
     static int screenTargetWidth();
     static int screenTargetHeight();
-    // Copies the screen target to the window, scaled to fit, and swaps. No-op offscreen.
+    // Copies the screen target to the window, scaled to fit, and swaps (only swaps when the
+    // cameras drew into the window). No-op offscreen.
     static void Present();
     // Waits until the GPU has finished every command given so far (benchmarks, captures).
     static void Finish();

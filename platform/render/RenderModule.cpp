@@ -23,7 +23,23 @@
 // frame: the walk would touch every object of the scene, most of which draw nothing.
 
 namespace platform {
+
+namespace detail {
+// What every draw of one camera pass shares: the camera, the sun and the clock.
+struct PassConstants {
+    Matrix4x4 viewProjection;
+    Vector3 cameraPosition;
+    Vector3 cameraForward;
+    Vector3 lightDirection{0, 1, 0};
+    Color lightColor{0, 0, 0, 1};
+    Color ambient{0.38f, 0.40f, 0.46f, 1};
+    float time = 0;
+};
+}  // namespace detail
+
 namespace {
+
+using detail::PassConstants;
 
 Texture2D* DefaultTexture(const std::string& kind) {
     // Never freed: they must outlive any static that might still draw during shutdown.
@@ -174,17 +190,6 @@ void SetViewportAndClear(const Camera& camera, int targetWidth, int targetHeight
     }
 }
 
-// What every draw of one camera pass shares: the camera, the sun and the clock.
-struct PassConstants {
-    Matrix4x4 viewProjection;
-    Vector3 cameraPosition;
-    Vector3 cameraForward;
-    Vector3 lightDirection{0, 1, 0};
-    Color lightColor{0, 0, 0, 1};
-    Color ambient{0.38f, 0.40f, 0.46f, 1};
-    float time = 0;
-};
-
 PassConstants MakePassConstants(const Camera& camera, const Light* sun) {
     PassConstants pass;
     pass.viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
@@ -199,14 +204,8 @@ PassConstants MakePassConstants(const Camera& camera, const Light* sun) {
     return pass;
 }
 
-void SetPassUniforms(const detail::GLProgram& prog, const PassConstants& pass, const Matrix4x4& model) {
-    glUniformMatrix4fv(prog.objectToWorld, 1, GL_FALSE, model.data());
+void SetPassUniforms(const detail::GLProgram& prog, const PassConstants& pass) {
     glUniformMatrix4fv(prog.matrixVP, 1, GL_FALSE, pass.viewProjection.data());
-    if (prog.normalMatrix >= 0) {
-        float nm[9];
-        NormalMatrix(model, nm);
-        glUniformMatrix3fv(prog.normalMatrix, 1, GL_FALSE, nm);
-    }
     const Vector3& l = pass.lightDirection;
     glUniform3f(prog.lightDir, l.x, l.y, l.z);
     glUniform4f(prog.lightColor, pass.lightColor.r, pass.lightColor.g, pass.lightColor.b, pass.lightColor.a);
@@ -217,13 +216,30 @@ void SetPassUniforms(const detail::GLProgram& prog, const PassConstants& pass, c
     glUniform4f(prog.time, t / 20, t, t * 2, t * 3);
 }
 
+void SetPassUniforms(const detail::GLProgram& prog, const PassConstants& pass, const Matrix4x4& model) {
+    glUniformMatrix4fv(prog.objectToWorld, 1, GL_FALSE, model.data());
+    if (prog.normalMatrix >= 0) {
+        float nm[9];
+        NormalMatrix(model, nm);
+        glUniformMatrix3fv(prog.normalMatrix, 1, GL_FALSE, nm);
+    }
+    SetPassUniforms(prog, pass);
+}
+
+// The material's values, or the camera's replacement colour.
+void SetSurfaceUniforms(detail::GLProgram& prog, const Shader& shader, const Material& mat,
+                        const Camera& camera, bool replaced) {
+    if (replaced) {
+        Color fc = camera.replacementColor();
+        glUniform4f(prog.flatColor, fc.r, fc.g, fc.b, fc.a);
+    } else {
+        SetMaterialUniforms(prog, shader, mat);
+    }
+}
+
 // Returns the number of indices drawn; 0 when nothing was drawn.
-int DrawRenderer(Renderer& renderer, const Camera& camera, const PassConstants& pass, Shader* replacement) {
-    Matrix4x4 model;
-    Mesh* mesh = renderer.PrepareDraw(camera, model);
-    if (!mesh)
-        return 0;
-    Material& mat = *renderer.sharedMaterial();
+int DrawOne(Mesh& mesh, Material& mat, const Matrix4x4& model, const Camera& camera,
+            const PassConstants& pass, Shader* replacement) {
     Shader* shader = replacement ? replacement : mat.shader().get();
     if (!shader)
         return 0;
@@ -231,17 +247,12 @@ int DrawRenderer(Renderer& renderer, const Camera& camera, const PassConstants& 
     if (!prog)
         return 0;
     int indexCount = 0;
-    if (!mesh->BindForDraw(indexCount))
+    if (!mesh.BindForDraw(indexCount))
         return 0;
     ApplyState(shader->state());
     glUseProgram(prog->program);
     SetPassUniforms(*prog, pass, model);
-    if (replacement) {
-        Color fc = camera.replacementColor();
-        glUniform4f(prog->flatColor, fc.r, fc.g, fc.b, fc.a);
-    } else {
-        SetMaterialUniforms(*prog, *shader, mat);
-    }
+    SetSurfaceUniforms(*prog, *shader, mat, camera, replacement != nullptr);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
     return indexCount;
 }
@@ -264,9 +275,15 @@ RenderModule::RenderModule(Scene& scene) : _scene(scene) {
     _cameras.reserve(8);
     _renderers.reserve(256);
     _items.reserve(256);
+    _groupLeaders.reserve(64);
 }
 
-RenderModule::~RenderModule() = default;
+RenderModule::~RenderModule() {
+    if (_instanceBuffer && _instanceBufferGeneration == RenderDevice::generation() && RenderDevice::Begin()) {
+        GLuint name = _instanceBuffer;
+        glDeleteBuffers(1, &name);
+    }
+}
 
 RenderModule* RenderModule::Of(const Component& component) {
     Scene* scene = component.sceneObject().scene();
@@ -329,14 +346,84 @@ bool RenderModule::RenderCamera(Camera& camera) {
     const PassConstants pass = MakePassConstants(camera, sun());
     CollectDrawItems(camera, pass.cameraPosition, pass.cameraForward);
     Shader* replacement = ReplacementShader(camera);
-    for (const DrawItem& item : _items) {
-        const int indices = DrawRenderer(*item.renderer, camera, pass, replacement);
-        if (indices > 0) {
-            ++_drawCalls;
-            _triangles += indices / 3;
+    for (std::size_t first = 0; first < _items.size();) {
+        std::size_t end = first + 1;
+        while (end < _items.size() && _items[end].mesh == _items[first].mesh &&
+               _items[end].material == _items[first].material)
+            ++end;
+        if (end - first > 1 && DrawInstanced(first, end - first, camera, pass, replacement)) {
+            first = end;
+            continue;
+        }
+        for (; first < end; ++first) {
+            const DrawItem& item = _items[first];
+            const int indices = DrawOne(*item.mesh, *item.material, item.model, camera, pass, replacement);
+            if (indices > 0) {
+                ++_drawCalls;
+                _triangles += indices / 3;
+            }
         }
     }
     EndPass();
+    return true;
+}
+
+bool RenderModule::DrawInstanced(std::size_t first, std::size_t count, const Camera& camera,
+                                 const PassConstants& pass, Shader* replacement) {
+    Material& mat = *_items[first].material;
+    Shader* shader = replacement ? replacement : mat.shader().get();
+    detail::GLProgram* prog = shader ? shader->instancedProgram() : nullptr;
+    if (!prog)
+        return false;
+    int indexCount = 0;
+    if (!_items[first].mesh->BindForDraw(indexCount))
+        return false;
+    constexpr int kFloats = detail::GLProgram::kInstanceFloats;
+    _instanceData.resize(count * kFloats);
+    for (std::size_t i = 0; i < count; ++i) {
+        float* o = &_instanceData[i * kFloats];
+        const Matrix4x4& model = _items[first + i].model;
+        std::copy(model.data(), model.data() + 16, o);
+        NormalMatrix(model, o + 16);
+    }
+    if (!_instanceBuffer || _instanceBufferGeneration != RenderDevice::generation()) {
+        GLuint name = 0;
+        glGenBuffers(1, &name);
+        _instanceBuffer = name;
+        _instanceBufferGeneration = RenderDevice::generation();
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceData.size() * sizeof(float)),
+                 _instanceData.data(), GL_STREAM_DRAW);
+    // The attributes go into the mesh's vertex array for this call only: its one-by-one draws
+    // read the matrices from uniforms.
+    const GLsizei stride = kFloats * sizeof(float);
+    for (GLuint c = 0; c < 4; ++c) {
+        const GLuint loc = detail::GLProgram::kInstanceModelLocation + c;
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(c * 4 * sizeof(float)));
+        glVertexAttribDivisor(loc, 1);
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+        const GLuint loc = detail::GLProgram::kInstanceNormalLocation + c;
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>((16 + c * 3) * sizeof(float)));
+        glVertexAttribDivisor(loc, 1);
+    }
+    ApplyState(shader->state());
+    glUseProgram(prog->program);
+    SetPassUniforms(*prog, pass);
+    SetSurfaceUniforms(*prog, *shader, mat, camera, replacement != nullptr);
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    for (GLuint loc = detail::GLProgram::kInstanceModelLocation;
+         loc < detail::GLProgram::kInstanceNormalLocation + 3; ++loc) {
+        glVertexAttribDivisor(loc, 0);
+        glDisableVertexAttribArray(loc);
+    }
+    ++_drawCalls;
+    _triangles += static_cast<long long>(indexCount / 3) * static_cast<long long>(count);
     return true;
 }
 
@@ -376,9 +463,14 @@ void RenderModule::CollectDrawItems(const Camera& camera, Vector3 cameraPosition
         int layer = rd->sceneObject().layer();
         if (((static_cast<unsigned>(mask) >> layer) & 1u) == 0)
             continue;
-        Vector3 c = rd->bounds().center;
-        float dist = Vector3::Dot(c - cameraPosition, cameraForward);
-        _items.push_back({rd, rd->sharedMaterial()->renderQueue(), dist, static_cast<int>(i)});
+        DrawItem item{rd, nullptr, rd->sharedMaterial().get(), Matrix4x4::identity(), 0, 0, 0, 0};
+        item.mesh = rd->PrepareDraw(camera, item.model);
+        if (!item.mesh)
+            continue;
+        item.queue = item.material->renderQueue();
+        item.distance = Vector3::Dot(rd->bounds().center - cameraPosition, cameraForward);
+        item.order = static_cast<int>(i);
+        _items.push_back(item);
     }
     std::sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue)
@@ -389,6 +481,38 @@ void RenderModule::CollectDrawItems(const Camera& camera, Vector3 cameraPosition
             return a.queue > RenderQueue::GeometryLast ? a.distance > b.distance : a.distance < b.distance;
         return a.order < b.order;
     });
+    // Opaque items of one queue and sorting order draw in any order the depth test allows: gather
+    // each mesh and material at the place of its nearest item. Transparent ones keep their order
+    // (only neighbours share a call).
+    for (std::size_t start = 0; start < _items.size();) {
+        const int queue = _items[start].queue, sorting = _items[start].renderer->sortingOrder();
+        std::size_t end = start;
+        while (end < _items.size() && _items[end].queue == queue &&
+               _items[end].renderer->sortingOrder() == sorting)
+            ++end;
+        if (queue <= RenderQueue::GeometryLast && end - start > 1) {
+            _groupLeaders.clear();
+            for (std::size_t i = start; i < end; ++i) {
+                DrawItem& item = _items[i];
+                item.group = static_cast<int>(i);
+                item.order = static_cast<int>(i);
+                for (int leader : _groupLeaders)
+                    if (_items[static_cast<std::size_t>(leader)].mesh == item.mesh &&
+                        _items[static_cast<std::size_t>(leader)].material == item.material) {
+                        item.group = leader;
+                        break;
+                    }
+                if (item.group == static_cast<int>(i))
+                    _groupLeaders.push_back(item.group);
+            }
+            std::sort(_items.begin() + static_cast<std::ptrdiff_t>(start),
+                      _items.begin() + static_cast<std::ptrdiff_t>(end),
+                      [](const DrawItem& a, const DrawItem& b) {
+                          return a.group != b.group ? a.group < b.group : a.order < b.order;
+                      });
+        }
+        start = end;
+    }
 }
 
 int RenderModule::PrepareShaders() {

@@ -11,6 +11,9 @@
 
 namespace platform {
 
+namespace detail {
+struct PassConstants;
+}
 class Scene;
 class Camera;
 class Renderer;
@@ -51,7 +54,8 @@ public:
     Light* sun() const;
     int framesRendered() const { return _framesRendered; }
     // Draw calls and triangles issued since the module was made (every camera, every pass); a
-    // frame's share is the difference across it.
+    // frame's share is the difference across it. Renderers of one mesh and one material are one
+    // instanced call per camera; a renderer with its own material copy is its own call.
     long long drawCallCount() const { return _drawCalls; }
     long long triangleCount() const { return _triangles; }
 
@@ -63,12 +67,21 @@ public:
 private:
     struct DrawItem {
         Renderer* renderer;
+        Mesh* mesh;
+        Material* material;
+        Matrix4x4 model;
         int queue;
         float distance;
         int order;
+        int group;  // opaque items: rank of the first item of the same mesh and material
     };
-    // RenderCamera step: fills _items with what `camera` sees, in drawing order.
+    // RenderCamera step: fills _items with what `camera` sees, in drawing order, items that can
+    // share one draw call next to each other.
     void CollectDrawItems(const Camera& camera, Vector3 cameraPosition, Vector3 cameraForward);
+    // Items [first, first + count) share mesh and material: one instanced call. False when the
+    // shader has no instanced variant (the caller then draws them one by one).
+    bool DrawInstanced(std::size_t first, std::size_t count, const Camera& camera,
+                       const detail::PassConstants& pass, Shader* replacement);
     // The flat-colour shader when `camera` draws with a replacement colour, else null.
     Shader* ReplacementShader(const Camera& camera);
 
@@ -78,6 +91,10 @@ private:
     std::vector<Renderer*> _renderers;
     std::vector<Light*> _lights;
     std::vector<DrawItem> _items;
+    std::vector<int> _groupLeaders;
+    std::vector<float> _instanceData;
+    unsigned _instanceBuffer = 0;  // GL name, valid in _instanceBufferGeneration
+    unsigned _instanceBufferGeneration = 0;
     Ref<Shader> _flatShader;
     int _framesRendered = 0;
     long long _drawCalls = 0;

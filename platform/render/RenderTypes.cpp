@@ -10,10 +10,12 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshAsset.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Shader.h"
 #include "platform/render/ShaderIncludes.h"
+#include "platform/render/StaticBatch.h"
 #include "platform/render/Texture2D.h"
 
 // Materials are JSON files of their own shape ({"type": "Material", "shader": ..., "properties":
@@ -173,6 +175,7 @@ void RegisterRenderTypes() {
     TypeRegistry::RegisterComponent<MeshFilter>("MeshFilter");
     TypeRegistry::RegisterComponent<MeshRenderer>("MeshRenderer");
     TypeRegistry::RegisterComponent<LineRenderer>("LineRenderer");
+    TypeRegistry::RegisterComponent<StaticBatch>("StaticBatch");
     RegisterRenderLoaders();
 }
 
@@ -180,6 +183,7 @@ void RegisterRenderLoaders() {
     Resources::RegisterLoader(typeid(Shader), ".glsl", LoadShader);
     Resources::RegisterLoader(typeid(Texture2D), ".png", LoadPng);
     Resources::RegisterLoader(typeid(Material), ".json", LoadMaterial);
+    Resources::RegisterLoader(typeid(Mesh), ".json", MeshAsset::Load);
 }
 
 }  // namespace platform

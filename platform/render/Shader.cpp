@@ -41,6 +41,13 @@ const char* kVertexPrelude =
     "layout(location = 1) in vec3 a_Normal;\n"
     "layout(location = 2) in vec2 a_UV;\n"
     "layout(location = 3) in vec4 a_Color;\n";
+// Shader text names the per-object matrices as ever; in this variant they are the instance's.
+const char* kInstancedVertexPrelude =
+    "#define SG_INSTANCED 1\n"
+    "layout(location = 4) in mat4 sg_InstanceObjectToWorld;\n"
+    "layout(location = 8) in mat3 sg_InstanceNormalMatrix;\n"
+    "#define sg_ObjectToWorld sg_InstanceObjectToWorld\n"
+    "#define sg_NormalMatrix sg_InstanceNormalMatrix\n";
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -278,6 +285,27 @@ detail::GLProgram* Shader::program() {
     return _program.get();
 }
 
+detail::GLProgram* Shader::instancedProgram() {
+    unsigned gen = RenderDevice::generation();
+    if (_instanced && _instancedGeneration == gen)
+        return _instanced.get();
+    if (_instancedFailed && _instancedGeneration == gen)
+        return nullptr;
+    _instanced.reset();
+    _instancedGeneration = gen;
+    _instancedFailed = false;
+    auto p = std::make_unique<detail::GLProgram>();
+    std::string error;
+    if (!p->Build(name(), _source, error, true)) {
+        // Not an error of the shader's own: it still draws, one call per renderer.
+        Log::Warning(Str("[Render] shader '", name(), "' has no instanced variant: ", error));
+        _instancedFailed = true;
+        return nullptr;
+    }
+    _instanced = std::move(p);
+    return _instanced.get();
+}
+
 namespace detail {
 
 GLProgram::~GLProgram() {
@@ -285,11 +313,12 @@ GLProgram::~GLProgram() {
         glDeleteProgram(program);
 }
 
-bool GLProgram::Build(const std::string& shaderName, const std::string& source, std::string& error) {
+bool GLProgram::Build(const std::string& shaderName, const std::string& source, std::string& error,
+                      bool instanced) {
     (void)shaderName;
     std::string body = StripPragmas(source);
     std::string vs = std::string("#version 300 es\n#define VERTEX 1\n") + kCommonPrelude + kVertexPrelude +
-                     "#line 1\n" + body;
+                     (instanced ? kInstancedVertexPrelude : "") + "#line 1\n" + body;
     std::string fs =
         std::string("#version 300 es\n#define FRAGMENT 1\n") + kCommonPrelude + "#line 1\n" + body;
     GLuint v = CompileStage(GL_VERTEX_SHADER, vs, error);

@@ -76,6 +76,9 @@ public:
 
     // Internal: the compiled program for the current GL context (null when it failed).
     detail::GLProgram* program();
+    // Internal: the variant that reads each instance's object-to-world and normal matrices from
+    // vertex attributes instead of uniforms (null when it failed: the caller draws one by one).
+    detail::GLProgram* instancedProgram();
 
 private:
     std::string _source;
@@ -85,6 +88,9 @@ private:
     std::unique_ptr<detail::GLProgram> _program;
     bool _failed = false;
     unsigned _generation = 0;
+    std::unique_ptr<detail::GLProgram> _instanced;
+    bool _instancedFailed = false;
+    unsigned _instancedGeneration = 0;
 };
 
 }  // namespace platform

@@ -1,16 +1,46 @@
 // Frame cost of the render sandbox at the phone's 810 x 1755 on the offscreen backend: the whole
-// frame (update, the shadow camera's 512 x 512 pass, the screen pass), finished on the GPU.
+// frame (update, the shadow camera's 512 x 512 pass, the screen pass), finished on the GPU. And a
+// wall of boxes drawn instanced (one material) against one call a box (a material copy each).
+// Each reports its draw calls and heap allocations a frame.
 
 #include <benchmark/benchmark.h>
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ObjectRegistry.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/host/OffscreenContext.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderDevice.h"
+#include "platform/render/RenderModule.h"
 #include "tests/bench/AllocCounter.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
+
+// Measures `engine`'s frames: time, heap allocations and draw calls of one.
+void MeasureFrames(benchmark::State& state, platform::Engine& engine) {
+    for (int i = 0; i < 3; ++i)
+        engine.Step(1.0f / 60.0f);  // shaders compiled, buffers made
+    platform::RenderDevice::Finish();
+    platform::RenderModule* render = engine.scene().GetModule<platform::RenderModule>();
+    const long long drawsBefore = render->drawCallCount();
+    sgbench::AllocScope allocs;
+    for (auto _ : state) {
+        engine.Step(1.0f / 60.0f);
+        platform::RenderDevice::Finish();  // count the GPU's work, not only its queueing
+    }
+    state.counters["allocs"] = allocs.perIteration(state);
+    state.counters["drawCalls"] = state.iterations()
+                                      ? static_cast<double>(render->drawCallCount() - drawsBefore) /
+                                            static_cast<double>(state.iterations())
+                                      : 0.0;
+}
 
 void BM_RenderSandboxFrame(benchmark::State& state) {
     std::string error;
@@ -25,16 +55,39 @@ void BM_RenderSandboxFrame(benchmark::State& state) {
         state.SkipWithError("the sandbox scene did not load");
         return;
     }
-    for (int i = 0; i < 3; ++i)
-        engine.Step(1.0f / 60.0f);  // shaders compiled, buffers made
-    platform::RenderDevice::Finish();
-    sgbench::AllocScope allocs;
-    for (auto _ : state) {
-        engine.Step(1.0f / 60.0f);
-        platform::RenderDevice::Finish();  // count the GPU's work, not only its queueing
-    }
-    state.counters["allocs"] = allocs.perIteration(state);
+    MeasureFrames(state, engine);
 }
 BENCHMARK(BM_RenderSandboxFrame)->Unit(benchmark::kMillisecond);
+
+// 20 x 20 lit boxes in front of a camera; argument 1 gives each box its own material copy.
+void BM_RenderBoxWall(benchmark::State& state) {
+    using namespace platform;
+    std::string error;
+    if (!OffscreenContext::EnsureAttached(error)) {
+        state.SkipWithError(("EGL cannot initialise: " + error).c_str());
+        return;
+    }
+    Engine engine(EngineOptions{1, kDefaultScreenWidth, kDefaultScreenHeight});
+    sgtest::RegisterAllTypes();
+    Ref<SceneObject> eye = SceneObject::Create("Camera", &engine.scene());
+    eye->transform().position({0, 0, -25});
+    eye->AddComponent<Camera>();
+    Ref<SceneObject> sun = SceneObject::Create("Sun", &engine.scene());
+    sun->transform().eulerAngles({50, 30, 0});
+    sun->AddComponent<Light>().type(LightType::Directional);
+    Ref<Material> shared = New<Material>(Shader::Find("Engine/Lit"));
+    for (int i = 0; i < 400; ++i) {
+        Ref<SceneObject> box = SceneObject::Create("Box", &engine.scene());
+        box->transform().position({static_cast<float>(i % 20) - 9.5f, static_cast<float>(i / 20) - 9.5f, 0});
+        box->transform().localScale({0.8f, 0.8f, 0.8f});
+        box->AddComponent<MeshFilter>().sharedMesh(Mesh::Builtin(PrimitiveType::Cube));
+        MeshRenderer& r = box->AddComponent<MeshRenderer>();
+        r.sharedMaterial(shared);
+        if (state.range(0) == 1)
+            r.material();
+    }
+    MeasureFrames(state, engine);
+}
+BENCHMARK(BM_RenderBoxWall)->Arg(0)->Arg(1)->ArgName("copies")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -159,7 +159,8 @@ TEST(HostStatsPhysics, StepsFollowFramesTimesFrameTimeOverTheFixedStep) {
 }
 
 // Two screen cameras: the first sees layer 0 (three cubes), the second layer 2 (one cube); a
-// fifth cube on layer 3 is seen by neither. A cube is 6 faces of 2 triangles.
+// fifth cube on layer 3 is seen by neither. A cube is 6 faces of 2 triangles. The first camera's
+// two red cubes share one (instanced) draw call.
 const char* const kCountedScene = R"({ "objects": [
   { "id": "cam0", "name": "Camera0", "tag": "MainCamera", "layer": 0, "active": true,
     "transform": { "position": [0, 0, -6], "rotation": [0, 0, 0], "scale": [1, 1, 1] },
@@ -205,8 +206,8 @@ TEST_F(HostStats, DrawCallsAndTrianglesAreThoseOfEveryCameraOfTheFrame) {
                         "--stats", "--events", eventsPath});
     ASSERT_EQ(r.exitStatus, 0) << r.standardError;
     std::map<std::string, std::string> f = SummaryFields(r.standardOutput);
-    // 3 cubes + 1 cube a frame: 4 draws, 48 triangles; 10 frames.
-    EXPECT_EQ(f["draw calls"], "40, 4.0 a frame (max 4)") << r.standardOutput;
+    // 2 red cubes (one call) + 1 blue cube, then 1 cube a frame: 3 draws, 48 triangles; 10 frames.
+    EXPECT_EQ(f["draw calls"], "30, 3.0 a frame (max 3)") << r.standardOutput;
     EXPECT_EQ(f["triangles"], "480, 48.0 a frame (max 48)") << r.standardOutput;
 
     // With GL the floor is measured and the frame is set against it.
@@ -225,7 +226,7 @@ TEST_F(HostStats, DrawCallsAndTrianglesAreThoseOfEveryCameraOfTheFrame) {
     std::vector<nlohmann::json> frames = OfKind(ReadEvents(eventsPath), "frame");
     ASSERT_EQ(frames.size(), 10u) << sgtest::ReadTextFile(eventsPath);
     for (const nlohmann::json& e : frames) {
-        EXPECT_EQ(e["drawCalls"], 4) << e.dump();
+        EXPECT_EQ(e["drawCalls"], 3) << e.dump();
         EXPECT_EQ(e["triangles"], 48) << e.dump();
     }
 }
