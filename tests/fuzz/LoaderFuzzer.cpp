@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     // A fresh engine per input: it empties the resource cache, so the file is read again.
-    platform::Engine engine(platform::EngineOptions{1, platform::kDefaultScreenWidth, platform::kDefaultScreenHeight});
+    platform::Engine engine(
+        platform::EngineOptions{1, platform::kDefaultScreenWidth, platform::kDefaultScreenHeight});
     platform::Resources::SetRoot(Root());
     RegisterAllGameTypes();
 

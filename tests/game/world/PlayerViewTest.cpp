@@ -141,7 +141,8 @@ TEST_F(PlayerViewTest, ForcePushesOnlyTheRagdoll) {
     view->AddForce(push);
     Frame(dt);
     ASSERT_EQ(engine.physicsStepsLastFrame(), 1);
-    EXPECT_GT(body().velocity().z, 0.95f * 40.0f * dt * mass / totalMass) << "ragdoll: the push moves the body";
+    EXPECT_GT(body().velocity().z, 0.95f * 40.0f * dt * mass / totalMass)
+        << "ragdoll: the push moves the body";
     EXPECT_LT(body().velocity().z, 1.05f * 40.0f * dt) << "ragdoll: no more than the pelvis alone would get";
 
     view->SetEnableRagdoll(false);
