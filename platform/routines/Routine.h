@@ -8,7 +8,8 @@
 //       co_yield WaitForSeconds{0.5f};     // half a second of scaled time
 //       co_yield CoOther();                // nested: runs at once, continues when it has ended
 //       co_yield handle;                   // a started routine has ended
-//       co_yield WaitUntil([&] { return ready; });
+//       WaitUntil whenReady([&] { return ready; });
+//       co_yield whenReady;             // a named condition (see below)
 //   }
 //
 // Never build a temporary with a destructor in the arguments of a call inside a co_yield
@@ -96,8 +97,8 @@ public:
             condition = &condition_;
             return {};
         }
-        // A temporary condition (`co_yield WaitUntil(...)`) is moved into the routine: GCC 12
-        // may destroy temporaries of a co_yield expression before the routine resumes.
+        // A temporary condition is moved into the routine as a safety net: GCC 12 may destroy
+        // temporaries of a co_yield expression before the routine resumes. Name conditions first.
         template <class T, class = std::enable_if_t<std::is_base_of_v<WaitCondition, T> &&
                                                     !std::is_lvalue_reference_v<T> && !std::is_const_v<T>>>
         coro::suspend_always yield_value(T&& condition_) {

@@ -104,15 +104,16 @@ struct BareScene {
         player->setActivationState(DISABLE_DEACTIVATION);
         dynamics.addRigidBody(player.get(), kPlayerGroup, 0);
         std::vector<btBoxShape*> boxes;
-        const std::vector<peer::WallBox> specs = peer::WallBoxes();
-        for (const peer::WallBox& b : specs) {
+        const std::vector<peer::WallBox> wallBoxes = peer::WallBoxes();
+        for (const peer::WallBox& b : wallBoxes) {
             shapes.push_back(MakeBox(b.size));
             boxes.push_back(shapes.back().get());
         }
         for (int k = 0; k < peer::kWallCount; ++k) {
-            auto shape = std::make_unique<btCompoundShape>(true, static_cast<int>(specs.size()));
-            for (std::size_t i = 0; i < specs.size(); ++i)
-                shape->addChildShape(btTransform(btQuaternion::getIdentity(), Bt(specs[i].center)), boxes[i]);
+            auto shape = std::make_unique<btCompoundShape>(true, static_cast<int>(wallBoxes.size()));
+            for (std::size_t i = 0; i < wallBoxes.size(); ++i)
+                shape->addChildShape(btTransform(btQuaternion::getIdentity(), Bt(wallBoxes[i].center)),
+                                     boxes[i]);
             auto object = std::make_unique<btCollisionObject>();
             object->setCollisionShape(shape.get());
             object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);

@@ -352,13 +352,13 @@ def vec(v):
     return [r(c) for c in v]
 
 
-def collider(spec):
-    if spec[0] == "box":
-        return {"type": "BoxCollider", "fields": {"_center": vec(spec[1]), "_size": vec(spec[2])}}
-    if spec[0] == "sphere":
-        return {"type": "SphereCollider", "fields": {"_center": vec(spec[1]), "_radius": spec[2]}}
+def collider(shape):
+    if shape[0] == "box":
+        return {"type": "BoxCollider", "fields": {"_center": vec(shape[1]), "_size": vec(shape[2])}}
+    if shape[0] == "sphere":
+        return {"type": "SphereCollider", "fields": {"_center": vec(shape[1]), "_radius": shape[2]}}
     return {"type": "CapsuleCollider",
-            "fields": {"_center": vec(spec[1]), "_radius": spec[2], "_height": spec[3], "_direction": spec[4]}}
+            "fields": {"_center": vec(shape[1]), "_radius": shape[2], "_height": shape[3], "_direction": shape[4]}}
 
 
 def body_ref(bone):
@@ -369,13 +369,13 @@ def bone_id(name):
     return name[0].lower() + name[1:].replace("_", "")
 
 
-def joint(spec, connected):
-    if spec[0] == "cone":
-        _, axis, secondary, swing1, swing2, twist = spec
+def joint(limits, connected):
+    if limits[0] == "cone":
+        _, axis, secondary, swing1, swing2, twist = limits
         return {"type": "ConeTwistJoint",
                 "fields": {"_connectedBody": body_ref(connected), "_axis": vec(axis), "_secondaryAxis": vec(secondary),
                            "_swing1Limit": swing1, "_swing2Limit": swing2, "_twistLimit": twist}}
-    _, axis, secondary, low, high = spec
+    _, axis, secondary, low, high = limits
     return {"type": "HingeJoint",
             "fields": {"_connectedBody": body_ref(connected), "_axis": vec(axis), "_secondaryAxis": vec(secondary),
                        "_minAngle": low, "_maxAngle": high}}
@@ -384,9 +384,9 @@ def joint(spec, connected):
 def limb_components(name):
     if name not in LIMBS:
         return []
-    mass, connected, spec = LIMBS[name]
+    mass, connected, limits = LIMBS[name]
     return [{"type": "Rigidbody", "fields": {"_mass": mass, "_drag": LIMB_DRAG, "_angularDrag": LIMB_ANGULAR_DRAG}},
-            joint(spec, connected)]
+            joint(limits, connected)]
 
 
 def template():

@@ -58,7 +58,8 @@ platform::Routine CoYieldsEverything(Events& e) {
     Mark(e, "after seconds");
     co_yield CoNestedMarker(e);
     Mark(e, "after nested");
-    co_yield platform::WaitUntil([] { return false; });
+    platform::WaitUntil never([] { return false; });
+    co_yield never;
     Mark(e, "after condition");
 }
 

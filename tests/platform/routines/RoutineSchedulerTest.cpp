@@ -100,7 +100,8 @@ Routine CoLeaf(Recorder& r, std::string name, int frames) {
 
 Routine CoMiddle(Recorder& r, int leafFrames, int ownFrames) {
     r.Mark("mid-in");
-    co_yield CoLeaf(r, "leaf", leafFrames);
+    Routine leaf = CoLeaf(r, "leaf", leafFrames);
+    co_yield std::move(leaf);
     for (int i = 0; i < ownFrames; ++i)
         co_yield nullptr;
     r.Mark("mid-out");
@@ -108,7 +109,8 @@ Routine CoMiddle(Recorder& r, int leafFrames, int ownFrames) {
 
 Routine CoParentOfLeaf(Recorder& r, int leafFrames) {
     r.Mark("parent-in");
-    co_yield CoLeaf(r, "leaf", leafFrames);
+    Routine leaf = CoLeaf(r, "leaf", leafFrames);
+    co_yield std::move(leaf);
     r.Mark("parent-out");
     co_yield nullptr;
     r.Mark("parent-next");
@@ -306,12 +308,14 @@ TEST_F(RoutineTest, WaitConditionInsideANestedChildIsAskedOncePerFrame) {
 }
 
 Routine CoUntil(Recorder& r, const bool& flag) {
-    co_yield platform::WaitUntil([&flag] { return flag; });
+    platform::WaitUntil untilSet([&flag] { return flag; });
+    co_yield untilSet;
     r.Mark("until");
 }
 
 Routine CoWhile(Recorder& r, const bool& flag) {
-    co_yield platform::WaitWhile([&flag] { return flag; });
+    platform::WaitWhile whileSet([&flag] { return flag; });
+    co_yield whileSet;
     r.Mark("while");
 }
 

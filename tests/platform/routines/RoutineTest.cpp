@@ -31,7 +31,8 @@ Routine CoEveryKind(std::vector<std::string>& log, int& destroyed) {
     log.push_back("4");
     co_yield platform::RoutineHandle();
     log.push_back("5");
-    co_yield platform::WaitUntil([] { return false; });
+    platform::WaitUntil never([] { return false; });
+    co_yield never;
     log.push_back("6");
 }
 
