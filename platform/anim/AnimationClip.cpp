@@ -14,53 +14,24 @@
 namespace platform {
 
 namespace {
-// Reads one list of key rows of `width` numbers; times must rise strictly.
-template <class Key, class Fill>
-bool ReadKeyRows(std::vector<Key>& out, const Json& v, LoadContext& ctx, std::size_t width, const char* shape,
-                 Fill fill) {
-    if (!v.is_array())
-        return ctx.Fail(std::string("expected a list of keys ") + shape + ", got " + FieldReader::KindOf(v));
-    out.clear();
-    out.reserve(v.size());
-    std::string base = ctx.field;
-    float values[5] = {};
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        ctx.field = base + "[" + std::to_string(i) + "]";
-        if (!FieldReader::ReadNumbers(values, width, v[i], ctx, shape))
-            return false;
-        for (std::size_t k = 0; k < width; ++k)
-            if (!std::isfinite(values[k]))
-                return ctx.Fail("key values must be finite numbers");
-        if (!out.empty() && !(values[0] > out.back().time))
-            return ctx.Fail("keys out of order: time " + std::to_string(values[0]) +
-                            " is not after the previous key's " + std::to_string(out.back().time));
-        Key key;
-        key.time = values[0];
-        if (!fill(key, values + 1, ctx))
-            return false;
-        out.push_back(key);
-    }
-    ctx.field = base;
-    return true;
-}
-
 bool ReadRotationKeys(void* value, const Json& v, LoadContext& ctx) {
-    return ReadKeyRows(*static_cast<std::vector<RotationKey>*>(value), v, ctx, 5, "[t, x, y, z, w]",
-                       [](RotationKey& k, const float* q, LoadContext& c) {
-                           float norm = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
-                           if (norm < 1e-6f)
-                               return c.Fail("a rotation key needs a non-zero quaternion");
-                           k.value = Quaternion(q[0] / norm, q[1] / norm, q[2] / norm, q[3] / norm);
-                           return true;
-                       });
+    return FieldReader::ReadKeyRows(
+        *static_cast<std::vector<RotationKey>*>(value), v, ctx, 5, "[t, x, y, z, w]",
+        [](RotationKey& k, const float* q, LoadContext& c) {
+            float norm = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+            if (norm < 1e-6f)
+                return c.Fail("a rotation key needs a non-zero quaternion");
+            k.value = Quaternion(q[0] / norm, q[1] / norm, q[2] / norm, q[3] / norm);
+            return true;
+        });
 }
 
 bool ReadPositionKeys(void* value, const Json& v, LoadContext& ctx) {
-    return ReadKeyRows(*static_cast<std::vector<PositionKey>*>(value), v, ctx, 4, "[t, x, y, z]",
-                       [](PositionKey& k, const float* p, LoadContext&) {
-                           k.value = Vector3(p[0], p[1], p[2]);
-                           return true;
-                       });
+    return FieldReader::ReadKeyRows(*static_cast<std::vector<PositionKey>*>(value), v, ctx, 4, "[t, x, y, z]",
+                                    [](PositionKey& k, const float* p, LoadContext&) {
+                                        k.value = Vector3(p[0], p[1], p[2]);
+                                        return true;
+                                    });
 }
 }  // namespace
 

@@ -15,48 +15,28 @@
 namespace platform {
 namespace {
 
-// One list of key rows of `width` numbers, times rising strictly.
-template <class Key, class Fill>
-bool ReadKeyRows(std::vector<Key>& out, const Json& v, LoadContext& ctx, std::size_t width, const char* shape,
-                 Fill fill) {
-    if (!v.is_array())
-        return ctx.Fail(std::string("expected a list of keys ") + shape + ", got " + FieldReader::KindOf(v));
-    out.clear();
-    out.reserve(v.size());
-    const std::string base = ctx.field;
-    float values[4] = {};
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        ctx.field = base + "[" + std::to_string(i) + "]";
-        if (!FieldReader::ReadNumbers(values, width, v[i], ctx, shape))
-            return false;
-        for (std::size_t k = 0; k < width; ++k)
-            if (!std::isfinite(values[k]))
-                return ctx.Fail("key values must be finite numbers");
-        if (!out.empty() && !(values[0] > out.back().time))
-            return ctx.Fail("keys out of order: time " + std::to_string(values[0]) +
-                            " is not after the previous key's " + std::to_string(out.back().time));
-        Key key;
-        key.time = values[0];
-        fill(key, values + 1);
-        out.push_back(key);
-    }
-    ctx.field = base;
-    return true;
-}
-
 bool ReadCurve(void* value, const Json& v, LoadContext& ctx) {
-    return ReadKeyRows(static_cast<Curve*>(value)->keys, v, ctx, 2, "[time, value]",
-                       [](CurveKey& k, const float* rest) { k.value = rest[0]; });
+    return FieldReader::ReadKeyRows(static_cast<Curve*>(value)->keys, v, ctx, 2, "[time, value]",
+                                    [](CurveKey& k, const float* rest, LoadContext&) {
+                                        k.value = rest[0];
+                                        return true;
+                                    });
 }
 
 bool ReadColorKeys(void* value, const Json& v, LoadContext& ctx) {
-    return ReadKeyRows(*static_cast<std::vector<GradientColorKey>*>(value), v, ctx, 4, "[time, r, g, b]",
-                       [](GradientColorKey& k, const float* c) { k.color = Color(c[0], c[1], c[2], 1); });
+    return FieldReader::ReadKeyRows(*static_cast<std::vector<GradientColorKey>*>(value), v, ctx, 4,
+                                    "[time, r, g, b]", [](GradientColorKey& k, const float* c, LoadContext&) {
+                                        k.color = Color(c[0], c[1], c[2], 1);
+                                        return true;
+                                    });
 }
 
 bool ReadAlphaKeys(void* value, const Json& v, LoadContext& ctx) {
-    return ReadKeyRows(*static_cast<std::vector<GradientAlphaKey>*>(value), v, ctx, 2, "[time, alpha]",
-                       [](GradientAlphaKey& k, const float* a) { k.alpha = a[0]; });
+    return FieldReader::ReadKeyRows(*static_cast<std::vector<GradientAlphaKey>*>(value), v, ctx, 2,
+                                    "[time, alpha]", [](GradientAlphaKey& k, const float* a, LoadContext&) {
+                                        k.alpha = a[0];
+                                        return true;
+                                    });
 }
 
 // The group form of a codec-read type, through the fields it registered as a plain type.
