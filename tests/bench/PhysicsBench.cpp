@@ -122,6 +122,20 @@ void BM_PhysicsGameWorkload(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsGameWorkload)->Unit(benchmark::kMicrosecond);
 
+// Lets a fallen figure settle for five seconds, then times steps of it at rest; a step that
+// allocates is an error.
+void StepAtRest(benchmark::State& state, PhysicsWorld& world, const char* allocError) {
+    for (int i = 0; i < 250; ++i)
+        world.FixedStep(0.02f);
+    sgbench::AllocScope allocs;
+    for (auto _ : state)
+        world.FixedStep(0.02f);
+    const std::uint64_t made = allocs.count();
+    state.counters["allocs"] = allocs.perIteration(state);
+    if (made != 0)
+        state.SkipWithError(allocError);
+}
+
 void BM_RagdollStep(benchmark::State& state) {
     sgtest::LogCapture log;
     Engine engine;
@@ -141,15 +155,7 @@ void BM_RagdollStep(benchmark::State& state) {
     ragdoll->SetRagdoll(true);
     PhysicsWorld* world = engine.scene().GetModule<PhysicsWorld>();
     // Three seconds to fall and settle, then two more so every pool has seen the figure at rest.
-    for (int i = 0; i < 250; ++i)
-        world->FixedStep(0.02f);
-    sgbench::AllocScope allocs;
-    for (auto _ : state)
-        world->FixedStep(0.02f);
-    const std::uint64_t made = allocs.count();
-    state.counters["allocs"] = allocs.perIteration(state);
-    if (made != 0)
-        state.SkipWithError("a step of the resting ragdoll allocated");
+    StepAtRest(state, *world, "a step of the resting ragdoll allocated");
     Resources::UnloadAll();
 }
 BENCHMARK(BM_RagdollStep)->Unit(benchmark::kMicrosecond);
@@ -178,15 +184,7 @@ void BM_CharacterRagdollStep(benchmark::State& state) {
     PhysicsWorld* world = engine.scene().GetModule<PhysicsWorld>();
     world->FixedStep(0.02f);
     ragdoll->SetRagdoll(true);
-    for (int i = 0; i < 250; ++i)
-        world->FixedStep(0.02f);
-    sgbench::AllocScope allocs;
-    for (auto _ : state)
-        world->FixedStep(0.02f);
-    const std::uint64_t made = allocs.count();
-    state.counters["allocs"] = allocs.perIteration(state);
-    if (made != 0)
-        state.SkipWithError("a step of the resting character allocated");
+    StepAtRest(state, *world, "a step of the resting character allocated");
     Resources::UnloadAll();
 }
 BENCHMARK(BM_CharacterRagdollStep)->Unit(benchmark::kMicrosecond);
