@@ -118,6 +118,20 @@ bool FieldReader::ReadNumbers(float* out, std::size_t count, const Json& v, Load
     return true;
 }
 
+bool FieldReader::TryNumbers(const Json& v, float* out, std::size_t count) {
+    if (!v.is_array() || v.size() != count)
+        return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!v[i].is_number())
+            return false;
+        const double d = v[i].get<double>();
+        if (!(std::fabs(d) <= std::numeric_limits<float>::max()))
+            return false;
+        out[i] = static_cast<float>(d);
+    }
+    return true;
+}
+
 void FieldReader::AddCodec(std::type_index type, Codec read) {
     Codecs()[type] = read;
 }

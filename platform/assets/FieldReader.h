@@ -27,6 +27,9 @@ public:
     static bool ReadNumbers(float* out, std::size_t count, const Json& value, LoadContext& ctx,
                             const char* what);
 
+    // The same without a message, for readers that word their own errors: false unless `value`
+    // is a list of exactly `count` numbers that fit a float.
+    static bool TryNumbers(const Json& value, float* out, std::size_t count);
     // A list of key rows of `width` (at most 8) finite numbers whose first number, the key's
     // time, rises strictly; `fill(key, rest, ctx)` takes the numbers after the time and may
     // refuse the row (returning false after ctx.Fail). Errors name the row's index.

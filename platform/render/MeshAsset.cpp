@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/FieldReader.h"
 #include "platform/assets/ReadFile.h"
 #include "platform/core/Log.h"
 
@@ -9,17 +10,6 @@ namespace platform {
 namespace {
 
 using Json = nlohmann::json;
-
-bool Numbers(const Json& v, std::size_t count, float* out) {
-    if (!v.is_array() || v.size() != count)
-        return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!v[i].is_number())
-            return false;
-        out[i] = v[i].get<float>();
-    }
-    return true;
-}
 
 // Reads the optional array `field` of `width`-number entries, one per vertex when `perVertex`.
 template <class T>
@@ -38,7 +28,7 @@ bool ReadRows(const Json& doc, const char* field, std::size_t width, std::size_t
                 false);
     out.resize(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (!Numbers(rows[i], width, reinterpret_cast<float*>(&out[i])))
+        if (!FieldReader::TryNumbers(rows[i], reinterpret_cast<float*>(&out[i]), width))
             return (why = Str("\"", field, "\"[", i, "] must be ", width, " numbers"), false);
     return true;
 }

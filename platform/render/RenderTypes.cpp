@@ -3,6 +3,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/FieldReader.h"
 #include "platform/assets/ReadFile.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/TypeRegistry.h"
@@ -66,17 +67,6 @@ std::unique_ptr<Object> LoadPng(const std::string& file, const std::string& asse
     return tex;
 }
 
-bool ReadNumbers(const Json& v, float* out, std::size_t count) {
-    if (!v.is_array() || v.size() != count)
-        return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!v[i].is_number())
-            return false;
-        out[i] = v[i].get<float>();
-    }
-    return true;
-}
-
 std::unique_ptr<Object> LoadMaterial(const std::string& file, const std::string& assetPath,
                                      std::string& error) {
     std::string text, reason;
@@ -116,7 +106,8 @@ std::unique_ptr<Object> LoadMaterial(const std::string& file, const std::string&
             float f[4] = {0, 0, 0, 1};
             if (v.is_number()) {
                 mat->SetFloat(id, v.get<float>());
-            } else if (v.is_array() && (v.size() == 3 || v.size() == 4) && ReadNumbers(v, f, v.size())) {
+            } else if (v.is_array() && (v.size() == 3 || v.size() == 4) &&
+                       FieldReader::TryNumbers(v, f, v.size())) {
                 if (declared && declared->type == ShaderPropertyType::Vector) {
                     mat->SetVector(id, {f[0], f[1], f[2], f[3]});
                 } else {
@@ -133,12 +124,12 @@ std::unique_ptr<Object> LoadMaterial(const std::string& file, const std::string&
                 mat->SetTexture(id, tex);
                 float two[2];
                 if (v.contains("scale")) {
-                    if (!ReadNumbers(v["scale"], two, 2))
+                    if (!FieldReader::TryNumbers(v["scale"], two, 2))
                         return fail("property '" + key + "': \"scale\" must be [u, v]");
                     mat->SetTextureScale(id, {two[0], two[1]});
                 }
                 if (v.contains("offset")) {
-                    if (!ReadNumbers(v["offset"], two, 2))
+                    if (!FieldReader::TryNumbers(v["offset"], two, 2))
                         return fail("property '" + key + "': \"offset\" must be [u, v]");
                     mat->SetTextureOffset(id, {two[0], two[1]});
                 }
