@@ -225,7 +225,31 @@ Component* FindComponentByTypeName(SceneObject& object, const std::string& typeN
     return nullptr;
 }
 
-// { "ref": id [, "component": type] }, resolved once every object of the file exists.
+// The descendant of `from` named by `path` ("Hips/Spine": a child's name, then its child's...),
+// the first child of each name; `from` itself for an empty path.
+SceneObject* FindByPath(SceneObject& from, const std::string& path) {
+    SceneObject* at = &from;
+    std::size_t start = 0;
+    while (at && start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string name = path.substr(start, end - start);
+        SceneObject* next = nullptr;
+        for (auto& child : at->children())
+            if (child->name() == name) {
+                next = child.get();
+                break;
+            }
+        at = next;
+        start = end + 1;
+    }
+    return at;
+}
+
+// { "ref": id [, "path": "Child/Grandchild"] [, "component": type] }, resolved once every object
+// of the file exists. The path reaches into objects the file did not spell out itself, such as
+// the inside of a template instance.
 bool ReadLocalRef(const ValueType& t, void* value, const Json& v, LoadContext& ctx) {
     if (t.kind == ValueKind::AssetRef)
         return ctx.Fail("a reference to an asset type needs {\"asset\": path}");
@@ -236,12 +260,18 @@ bool ReadLocalRef(const ValueType& t, void* value, const Json& v, LoadContext& c
     if (named && !v["component"].is_string())
         return ctx.Fail("component type must be a string");
     std::string componentType = named ? v["component"].get<std::string>() : std::string();
+    if (v.contains("path") && !v["path"].is_string())
+        return ctx.Fail("a reference path must be a string of child names joined by '/'");
+    std::string path = v.contains("path") ? v["path"].get<std::string>() : std::string();
     const ValueType* type = &t;
-    ctx.Defer([type, value, id, named, componentType](LoadContext& c) {
+    ctx.Defer([type, value, id, named, componentType, path](LoadContext& c) {
         auto it = c.ids.find(id);
         if (it == c.ids.end())
             return c.Fail("dangling reference '" + id + "': no object of the file has that id");
-        SceneObject& target = *it->second;
+        SceneObject* found = FindByPath(*it->second, path);
+        if (!found)
+            return c.Fail("reference '" + id + "' has no descendant '" + path + "'");
+        SceneObject& target = *found;
         if (type->kind == ValueKind::ObjectRef) {
             type->assign(value, &target);
             return true;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/assets/ObjectFileReader.h"
 #include "platform/assets/Resources.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Engine.h"
@@ -82,6 +83,17 @@ Ref<SceneObject> CloneIntoScene(const SceneObject& original, Transform* parent, 
 }
 
 }  // namespace
+
+SceneObject& CloneForLoad(const SceneObject& original, Scene& scene, SceneObject* parent,
+                          std::vector<SceneObject*>& created) {
+    CloneContext ctx;
+    std::vector<Pending> pending;
+    SceneObject& root = CloneTree(original, scene, parent, ctx, created, pending);
+    for (auto& p : pending)
+        for (auto& f : p.info->fields)
+            f.copy(p.info->cast(p.dst), p.info->cast(const_cast<Component*>(p.src)), ctx);
+    return root;
+}
 
 Ref<SceneObject> Instantiate(const SceneObject& original, Transform* parent) {
     return CloneIntoScene(original, parent, nullptr, nullptr);

@@ -1,6 +1,7 @@
 #include "platform/assets/ObjectFileReader.h"
 
 #include "platform/assets/FieldReader.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/Lifecycle.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
@@ -154,15 +155,36 @@ bool ReadOneObject(const Json& o, Scene& scene, SceneObject* parent, int depth, 
         name = o["name"].get<std::string>();
     }
     const bool isRect = o.contains("rectTransform");
-    SceneObject& obj =
-        scene.CreateObject(name, parent, false, isRect ? std::make_unique<RectTransform>() : nullptr);
-    created.push_back(&obj);
+    SceneObject* placed = nullptr;
+    if (o.contains("template")) {
+        // An instance of a template: the template's whole tree, then this entry's own settings,
+        // components and children on top of it.
+        ctx.field = "template";
+        if (!o["template"].is_string())
+            return ctx.Fail("expected a template path (a string), got " + FieldReader::KindOf(o["template"]));
+        if (isRect)
+            return ctx.Fail(
+                "a template instance takes the template's own transform kind; give it \"transform\"");
+        const std::string path = o["template"].get<std::string>();
+        std::string inner;
+        Ref<SceneObject> original = Resources::LoadTemplate(path, inner);
+        if (!original)
+            return ctx.Fail("template '" + path + "' could not be loaded (" + inner + ")");
+        placed = &CloneForLoad(*original, scene, parent, created);
+        if (o.contains("name"))
+            placed->name(name);
+    } else {
+        placed =
+            &scene.CreateObject(name, parent, false, isRect ? std::make_unique<RectTransform>() : nullptr);
+        created.push_back(placed);
+    }
+    SceneObject& obj = *placed;
     made = &obj;
     ctx.object = &obj;
-    if (!CheckMembers(
-            o,
-            {"id", "name", "tag", "layer", "active", "transform", "rectTransform", "components", "children"},
-            ctx, "an object"))
+    if (!CheckMembers(o,
+                      {"id", "name", "template", "tag", "layer", "active", "transform", "rectTransform",
+                       "components", "children"},
+                      ctx, "an object"))
         return false;
     if (isRect && o.contains("transform")) {
         ctx.field = "rectTransform";

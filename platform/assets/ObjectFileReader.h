@@ -13,6 +13,12 @@
 namespace platform {
 
 class Scene;
+class SceneObject;
+
+// For the file readers: clones `original` under `parent` like Instantiate, but leaves the clone's
+// objects held back in `created` for the reader to commit with the rest of its file.
+SceneObject& CloneForLoad(const SceneObject& original, Scene& scene, SceneObject* parent,
+                          std::vector<SceneObject*>& created);
 
 class ObjectFileReader {
 public:
