@@ -1,6 +1,7 @@
 #include "game/GameLayerTypes.h"
 
 #include "game/effects/CameraView.h"
+#include "game/effects/DancerSuit.h"
 #include "game/effects/DancersView.h"
 #include "game/effects/PassFxView.h"
 #include "game/effects/PropShooter.h"
@@ -13,4 +14,5 @@ void RegisterGameLayerTypes() {
     platform::TypeRegistry::RegisterComponent<PropShooter>("PropShooter");
     platform::TypeRegistry::RegisterComponent<PassFxView>("PassFxView");
     platform::TypeRegistry::RegisterComponent<DancersView>("DancersView");
+    platform::TypeRegistry::RegisterComponent<DancerSuit>("DancerSuit");
 }
