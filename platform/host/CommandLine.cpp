@@ -39,6 +39,7 @@ std::string CommandLine::Usage() {
            "  --size WxH              screen size in pixels (default 810x1755)\n"
            "  --screenshot FILE       write the last frame to a PNG (offscreen when headless)\n"
            "  --screenshot-every N DIR  write every Nth frame to DIR as PNGs\n"
+           "  --screenshot-on KIND[+N] FILE  a PNG N frames after the first event of KIND\n"
            "  --input FILE            scripted pointer events\n"
            "  --autoplay              the bot plays\n"
            "  --events FILE           write events and log lines, one JSON object a line\n"
@@ -96,6 +97,28 @@ bool CommandLine::Parse(const std::vector<std::string>& args, HostOptions& out, 
         } else if (a == "--screenshot") {
             if (!path(out.screenshot))
                 return false;
+        } else if (a == "--screenshot-on") {
+            // --screenshot-on KIND[+FRAMES] FILE
+            HostOptions::EventShot shot;
+            if (!value(v))
+                return false;
+            const std::size_t plus = v.find('+');
+            shot.kind = v.substr(0, plus);
+            if (plus != std::string::npos) {
+                if (!ToInt(v.substr(plus + 1), 0, 100000, n)) {
+                    error =
+                        "--screenshot-on needs KIND or KIND+FRAMES (frames a whole number), got '" + v + "'";
+                    return false;
+                }
+                shot.delayFrames = static_cast<int>(n);
+            }
+            if (shot.kind.empty() || shot.kind.find('"') != std::string::npos) {
+                error = "--screenshot-on needs an event kind, got '" + v + "'";
+                return false;
+            }
+            if (!path(shot.file))
+                return false;
+            out.screenshotOn.push_back(shot);
         } else if (a == "--frames") {
             if (!value(v))
                 return false;

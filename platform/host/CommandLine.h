@@ -22,6 +22,13 @@ struct HostOptions {
     std::string screenshot;   // PNG of the last frame
     int screenshotEvery = 0;  // every Nth frame into screenshotDir
     std::string screenshotDir;
+    // Pictures taken when an event of a kind first happens (optionally some frames later).
+    struct EventShot {
+        std::string kind;
+        int delayFrames = 0;
+        std::string file;
+    };
+    std::vector<EventShot> screenshotOn;
     std::string inputScript;  // scripted pointer events
     bool autoplay = false;
     std::string eventsFile;          // one JSON object a line

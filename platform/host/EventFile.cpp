@@ -9,10 +9,19 @@
 namespace platform {
 
 EventFile::~EventFile() {
-    if (!_file)
+    if (!_file && !_tapOnly)
         return;
     EventLog::Close();
-    std::fclose(_file);
+    if (_file)
+        std::fclose(_file);
+}
+
+void EventFile::Tap(std::function<void(std::string_view)> tap) {
+    _tap = std::move(tap);
+    if (_file || _tapOnly)
+        return;
+    _tapOnly = true;
+    EventLog::Open([this](std::string_view line) { _tap(line); });
 }
 
 bool EventFile::Open(const std::string& path, std::string& error) {
@@ -25,6 +34,8 @@ bool EventFile::Open(const std::string& path, std::string& error) {
     _path = path;
     // Flushed line by line so that a run that dies still leaves every event before the fault.
     EventLog::Open([this](std::string_view line) {
+        if (_tap)
+            _tap(line);
         if (_failed)
             return;
         if (std::fwrite(line.data(), 1, line.size(), _file) != line.size() ||

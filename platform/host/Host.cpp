@@ -134,6 +134,8 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
         }
     }
     OffscreenCapture capture(options);
+    if (capture.watchesEvents())
+        events.Tap([&capture](std::string_view line) { capture.OnEventLine(line); });
     StartupPhases phases;
     double mark = FrameStats::SecondsSinceStart();
     std::unique_ptr<WindowHost> window = OpenDisplay(options, capture);

@@ -9,9 +9,32 @@
 namespace platform {
 
 OffscreenCapture::OffscreenCapture(const HostOptions& options)
-    : _every(options.screenshotEvery), _dir(options.screenshotDir), _lastFile(options.screenshot) {}
+    : _every(options.screenshotEvery), _dir(options.screenshotDir), _lastFile(options.screenshot) {
+    for (const HostOptions::EventShot& asked : options.screenshotOn)
+        _shots.push_back({asked});
+}
+
+void OffscreenCapture::OnEventLine(std::string_view line) {
+    for (Shot& shot : _shots) {
+        if (shot.dueFrame >= 0)
+            continue;
+        const std::string key = "\"kind\":\"" + shot.asked.kind + "\"";
+        if (line.find(key) != std::string_view::npos)
+            shot.dueFrame = _frame + shot.asked.delayFrames;
+    }
+}
 
 void OffscreenCapture::AfterFrame(int frameIndex) {
+    for (Shot& shot : _shots) {
+        if (shot.taken || shot.dueFrame < 0 || shot.dueFrame > frameIndex)
+            continue;
+        shot.taken = true;
+        if (Screenshot::CaptureScreen(shot.asked.file))
+            Log::Info(Str("[Host] screenshot of '", shot.asked.kind, "' written to ", shot.asked.file));
+        else
+            _ok = false;
+    }
+    _frame = frameIndex + 1;
     if (_every <= 0 || (frameIndex + 1) % _every != 0)
         return;
     if (!_dirReady) {
@@ -34,6 +57,10 @@ void OffscreenCapture::AfterFrame(int frameIndex) {
 }
 
 bool OffscreenCapture::Finish() {
+    for (const Shot& shot : _shots)
+        if (!shot.taken)
+            Log::Info(Str("[Host] no '", shot.asked.kind, "' event came in time: ", shot.asked.file,
+                          " not written"));
     if (!_lastFile.empty()) {
         if (Screenshot::CaptureScreen(_lastFile)) {
             Log::Info(Str("[Host] screenshot written to ", _lastFile));

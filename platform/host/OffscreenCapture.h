@@ -3,6 +3,8 @@
 // the render device's screen target (offscreen in headless runs, the window's in window mode).
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/host/CommandLine.h"
 
@@ -13,7 +15,10 @@ public:
     explicit OffscreenCapture(const HostOptions& options);
 
     // Whether any screenshot was asked for (headless runs then need an offscreen context).
-    bool wanted() const { return _every > 0 || !_lastFile.empty(); }
+    bool wanted() const { return _every > 0 || !_lastFile.empty() || !_shots.empty(); }
+    bool watchesEvents() const { return !_shots.empty(); }
+    // One line of the event stream: the first event of a watched kind schedules its picture.
+    void OnEventLine(std::string_view line);
     // After frame `frameIndex` (0-based) has been drawn.
     void AfterFrame(int frameIndex);
     // After the last frame; false when a requested picture could not be written.
@@ -25,6 +30,13 @@ private:
     std::string _lastFile;
     bool _ok = true;
     bool _dirReady = false;
+    struct Shot {
+        HostOptions::EventShot asked;
+        int dueFrame = -1;  // -1: its event has not happened yet
+        bool taken = false;
+    };
+    std::vector<Shot> _shots;
+    int _frame = 0;  // the frame being run, 0-based
 };
 
 }  // namespace platform

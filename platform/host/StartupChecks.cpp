@@ -46,6 +46,9 @@ bool StartupChecks::Pass(const HostOptions& options) {
     std::string why;
     if (!options.screenshot.empty() && !CanWriteFile(options.screenshot, why))
         refuse(Str("screenshot file '", options.screenshot, "' cannot be written: ", why));
+    for (const HostOptions::EventShot& shot : options.screenshotOn)
+        if (!CanWriteFile(shot.file, why))
+            refuse(Str("screenshot file '", shot.file, "' cannot be written: ", why));
     if (options.screenshotEvery > 0) {
         std::error_code made;
         fs::create_directories(options.screenshotDir, made);
