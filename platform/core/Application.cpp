@@ -7,6 +7,7 @@ namespace {
 struct AppState {
     int targetFrameRate = -1;
     bool focused = true;
+    bool quitRequested = false;
 };
 struct ScreenState {
     int width = kDefaultScreenWidth;
@@ -38,6 +39,12 @@ bool Application::isPlaying() {
 }
 void Application::Reset() {
     A() = AppState{};
+}
+void Application::Quit() {
+    A().quitRequested = true;
+}
+bool Application::quitRequested() {
+    return A().quitRequested;
 }
 void Application::SetFocused(bool focused) {
     A().focused = focused;

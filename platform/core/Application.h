@@ -17,6 +17,10 @@ public:
     static bool isPlaying();
     static void Reset();
     static void SetFocused(bool focused);  // host only
+    // Asks the host to end the run after the current frame (a window closes, a headless run stops
+    // before its frame count).
+    static void Quit();
+    static bool quitRequested();
 };
 
 class Screen {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/assets/Resources.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -86,6 +87,11 @@ int RunFrames(const HostOptions& options, Engine& engine, WindowHost* window, Of
         if (frame == 0)
             Log::Info(
                 Str("[Host] first frame done ", Milliseconds(stats.firstFrameDoneSeconds()), " after start"));
+        if (Application::quitRequested()) {
+            ++frame;
+            Log::Info("[Host] the game asked to quit");
+            break;
+        }
         if (window && !options.uncapped)
             window->Pace();
     }

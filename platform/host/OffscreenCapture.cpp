@@ -18,8 +18,14 @@ void OffscreenCapture::OnEventLine(std::string_view line) {
     for (Shot& shot : _shots) {
         if (shot.dueFrame >= 0)
             continue;
-        const std::string key = "\"kind\":\"" + shot.asked.kind + "\"";
-        if (line.find(key) != std::string_view::npos)
+        // "kind" or "kind:event" (the record's "event" field, as in level:completed).
+        const std::string& asked = shot.asked.kind;
+        const std::size_t colon = asked.find(':');
+        const std::string kind = "\"kind\":\"" + asked.substr(0, colon) + "\"";
+        const std::string event =
+            colon == std::string::npos ? std::string() : "\"event\":\"" + asked.substr(colon + 1) + "\"";
+        if (line.find(kind) != std::string_view::npos &&
+            (event.empty() || line.find(event) != std::string_view::npos))
             shot.dueFrame = _frame + shot.asked.delayFrames;
     }
 }

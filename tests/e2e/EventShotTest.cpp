@@ -31,9 +31,12 @@ TEST_F(EventShots, FirstEventOfAKindIsPicturedAndAKindThatNeverCameIsReported) {
     for (bool withEventFile : {false, true}) {
         SCOPED_TRACE(withEventFile ? "with --events" : "without --events");
         std::filesystem::remove(shot);
-        std::vector<std::string> args{
-            "--headless", "--scene", "Scenes/Sandbox",  "--frames",   "20", "--screenshot-on",
-            "log+3",      shot,      "--screenshot-on", "noSuchKind", never};
+        std::vector<std::string> args{"--headless", "--scene", "Scenes/Sandbox", "--frames", "20"};
+        for (const char* kind : {"log+3", "noSuchKind", "log:noSuchEvent"}) {
+            args.push_back("--screenshot-on");
+            args.push_back(kind);
+            args.push_back(std::string(kind) == "log+3" ? shot : never);
+        }
         if (withEventFile) {
             args.push_back("--events");
             args.push_back(dir + "/events.jsonl");
@@ -44,6 +47,8 @@ TEST_F(EventShots, FirstEventOfAKindIsPicturedAndAKindThatNeverCameIsReported) {
         EXPECT_NE(r.standardError.find("[Host] screenshot of 'log' written to " + shot), std::string::npos)
             << r.standardError;
         EXPECT_NE(r.standardError.find("[Host] no 'noSuchKind' event came in time"), std::string::npos)
+            << r.standardError;
+        EXPECT_NE(r.standardError.find("[Host] no 'log:noSuchEvent' event came in time"), std::string::npos)
             << r.standardError;
         EXPECT_FALSE(std::filesystem::exists(never));
     }
