@@ -4,7 +4,10 @@
 #include "game/effects/DancersView.h"
 #include "game/effects/PassFxView.h"
 #include "game/effects/PropShooter.h"
+#include "game/flow/DebugParameters.h"
+#include "game/flow/GameScene.h"
 #include "game/flow/LevelModel.h"
+#include "game/flow/ViewController.h"
 #include "platform/assets/TypeRegistry.h"
 
 void RegisterGameLayerTypes() {
@@ -13,4 +16,12 @@ void RegisterGameLayerTypes() {
     platform::TypeRegistry::RegisterComponent<PropShooter>("PropShooter");
     platform::TypeRegistry::RegisterComponent<PassFxView>("PassFxView");
     platform::TypeRegistry::RegisterComponent<DancersView>("DancersView");
+    // Game flow: the view registry with its groups, and the scene entry.
+    platform::TypeRegistry::RegisterPlain<DebugParameters>("DebugParameters");
+    platform::TypeRegistry::RegisterPlain<GameViews>("GameViews");
+    platform::TypeRegistry::RegisterPlain<UiViews>("UiViews");
+    platform::TypeRegistry::RegisterPlain<Environments>("Environments");
+    platform::TypeRegistry::RegisterPlain<Templates>("Templates");
+    platform::TypeRegistry::RegisterComponent<ViewController>("ViewController");
+    platform::TypeRegistry::RegisterComponent<GameScene>("GameScene");
 }
