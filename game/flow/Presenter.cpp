@@ -57,8 +57,8 @@ Presenter::Presenter(ViewController& vc, Corvix::Scripts::Utils::CoroutineDelega
       _cameraPositionAtStart(vc.gameViews().camera()->transform().position()) {}
 
 void Presenter::Initialize(IGameRule& gameRule) {
-    const GameViews& gameViews = _vc.gameViews();
-    const UiViews& uiViews = _vc.uiViews();
+    const GameViews& gameViews = _vc->gameViews();
+    const UiViews& uiViews = _vc->uiViews();
     _rule = dynamic_cast<GameRule*>(&gameRule);
     if (!_rule)
         Log::Error("[Presenter] Initialize: the rule is not a GameRule, so no level can end");
@@ -81,7 +81,7 @@ void Presenter::Initialize(IGameRule& gameRule) {
 }
 
 void Presenter::Dispose() {
-    _vc.gameViews().shadowCamera()->Dispose();
+    _vc->gameViews().shadowCamera()->Dispose();
 }
 
 void Presenter::FailSetup(const char* message, const std::function<void()>& onError) {
@@ -98,8 +98,8 @@ Routine Presenter::CoSetupLevel(ILevelModel* model, std::function<void()> onErro
         FailSetup("[Presenter] LevelModelが不正です", onError);
         co_return;
     }
-    const GameViews& gameViews = _vc.gameViews();
-    const UiViews& uiViews = _vc.uiViews();
+    const GameViews& gameViews = _vc->gameViews();
+    const UiViews& uiViews = _vc->uiViews();
     Ref<LevelView> levelTemplate = Resources::Load<LevelView>(levelModel->templatePath());
     if (!levelTemplate) {
         FailSetup("[Presenter] Levelがロードできません", onError);
@@ -134,7 +134,7 @@ void Presenter::DisposeLevel() {
     if (_level)
         Destroy(&_level->sceneObject());
     _level.Reset();
-    for (const Ref<PropShooter>& shooter : _vc.gameViews().propShooters())
+    for (const Ref<PropShooter>& shooter : _vc->gameViews().propShooters())
         shooter->Dispose();
 }
 
@@ -154,8 +154,9 @@ Routine Presenter::CoOnStartLevel() {
 
 Routine Presenter::CoOnCompleteLevel() {
     WriteSequence("start", "CoOnCompleteLevel");
-    const GameViews& gameViews = _vc.gameViews();
-    const UiViews& uiViews = _vc.uiViews();
+    // Copies: the groups stay what they were at the start even if the registry goes meanwhile.
+    const GameViews gameViews = _vc->gameViews();
+    const UiViews uiViews = _vc->uiViews();
     Log::Info("[Presenter] Complete Level");
     co_yield WaitForSeconds{0.25f};
     Ref<CanvasGroup> panel = uiViews.levelCompleteView();
@@ -178,7 +179,7 @@ Routine Presenter::CoOnCompleteLevel() {
 
 Routine Presenter::CoOnFailLevel() {
     WriteSequence("start", "CoOnFailLevel");
-    const GameViews& gameViews = _vc.gameViews();
+    const GameViews gameViews = _vc->gameViews();
     Log::Info("[Presenter] Failed Level");
     gameViews.hitFx()->transform().position(gameViews.playerView()->GetPosition());
     gameViews.hitFx()->Play();
@@ -191,14 +192,14 @@ Routine Presenter::CoOnFailLevel() {
 }
 
 void Presenter::ManualUpdate(float) {
-    _vc.gameViews().playerView()->SetMotionTime(_motionTime);
+    _vc->gameViews().playerView()->SetMotionTime(_motionTime);
 }
 
 void Presenter::ManualFixedUpdate(float fixedDeltaTime) {
     if (!_setupLevel)
         return;
-    const GameViews& gameViews = _vc.gameViews();
-    const Ref<ScreenInputPoller>& input = _vc.uiViews().playerInput();
+    const GameViews& gameViews = _vc->gameViews();
+    const Ref<ScreenInputPoller>& input = _vc->uiViews().playerInput();
     if (_level)
         _level->ManualUpdate(fixedDeltaTime);
     _camera.ManualUpdate(fixedDeltaTime);
@@ -228,7 +229,7 @@ void Presenter::ManualFixedUpdate(float fixedDeltaTime) {
 void Presenter::ManualLateUpdate() {}
 
 void Presenter::Hit() {
-    const GameViews& gameViews = _vc.gameViews();
+    const GameViews& gameViews = _vc->gameViews();
     const Ref<PlayerView>& player = gameViews.playerView();
     player->SetEnableRagdoll(true);
     _rule->FailLevel();
@@ -248,7 +249,7 @@ void Presenter::Hit() {
 }
 
 void Presenter::Pass(const GateView& gate) {
-    const GameViews& gameViews = _vc.gameViews();
+    const GameViews& gameViews = _vc->gameViews();
     _passCount += 1;
     if (_passCount >= 2)
         gameViews.dancers()->PlayPopperFx();

@@ -24,8 +24,8 @@
 
 class Presenter final : public Corvix::Scripts::GameCycles::IPresenter {
 public:
-    // The registry and the parameters must outlive the presenter. Reads the camera's position
-    // now: that is the camera's home for every level.
+    // The parameters must outlive the presenter; the registry is held by a checked handle. Reads
+    // the camera's position now: that is the camera's home for every level.
     Presenter(ViewController& vc, Corvix::Scripts::Utils::CoroutineDelegator coDelegator,
               const DebugParameters& debugParameters);
 
@@ -60,7 +60,7 @@ private:
     void Hit();
     void Pass(const GateView& gate);
 
-    ViewController& _vc;
+    const platform::Ref<ViewController> _vc;
     Corvix::Scripts::Utils::CoroutineDelegator _coDelegator;
     Corvix::Scripts::Presentations::CameraTracker _camera;
     const DebugParameters& _debugParameters;

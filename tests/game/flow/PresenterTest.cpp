@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -174,10 +175,6 @@ TEST_F(PresenterTest, ADragMovesTheMotionTimeByThreeTenthsPerWidthWithinZeroAndO
 }
 
 TEST_F(PresenterTest, PassesOneToThreeBurstInColourAndLaterOnesColourfully) {
-    struct Row {
-        const char* level;
-        int walls;
-    };
     const json colours[] = {json::array({0.36, 0.85, 1.0, 1.0}), json::array({0.94, 1.0, 0.36, 1.0}),
                             json::array({1.0, 0.36, 0.49, 1.0})};
     BuildAndStart({"Open6"});
@@ -249,6 +246,10 @@ struct SameStepCase {
     bool ragdoll;
 };
 
+void PrintTo(const SameStepCase& row, std::ostream* os) {
+    *os << row.name;
+}
+
 class PresenterSameStepTest : public PresenterTest, public ::testing::WithParamInterface<SameStepCase> {};
 
 TEST_P(PresenterSameStepTest, CompletionComesBeforeTheHitAndTheHitBeforePassesAndDrags) {
@@ -288,10 +289,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, PresenterSameStepTest,
                                            SameStepCase{"SecondWall", "Wall2", "failed", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PresenterTest, AStillPlayerHitsTheFirstWallAndTheSameLevelIsSetUpAfterTheFailure) {
-    BuildAndStart({"Solid", "Open4"});
+// The shipped three-wall level and a fixture level of one solid wall: a player left at motion
+// time 0 touches the first wall through real contacts.
+class PresenterStillPlayerTest : public PresenterTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PresenterStillPlayerTest, HitsTheFirstWallAndTheSameLevelIsSetUpAfterTheFailure) {
+    const std::string level = GetParam();
+    BuildAndStart({level, "Open4"});
     cameraRig->transform().position({0, 5, -9});  // knocked off home; the next setup puts it back
-    ASSERT_TRUE(StepUntil([&] { return HasLevelEvent("failed Solid"); }, 100)) << log.Dump();
+    ASSERT_TRUE(StepUntil([&] { return HasLevelEvent("failed " + level); }, 300)) << log.Dump();
     EXPECT_TRUE(ragdoll());
     EXPECT_FALSE(presenter().level()->playing()) << "the walls stop";
     EXPECT_EQ(presenter().motionTime(), 0.0f);
@@ -315,11 +321,11 @@ TEST_F(PresenterTest, AStillPlayerHitsTheFirstWallAndTheSameLevelIsSetUpAfterThe
     Step();
     EXPECT_GT(gameViews().propShooters()[0]->transform().childCount(), 0) << "props thrown";
 
-    ASSERT_TRUE(StepUntil([&] { return HasLevelEvent("setup Solid", 2); }, 200)) << log.Dump();
+    ASSERT_TRUE(StepUntil([&] { return HasLevelEvent("setup " + level, 2); }, 200)) << log.Dump();
     EXPECT_EQ(SequenceFrame("CoOnFailLevel", "end") - SequenceFrame("CoOnFailLevel", "start"), 175)
         << "3.5 s";
-    EXPECT_EQ(LevelEvents(),
-              (std::vector<std::string>{"setup Solid", "started Solid", "failed Solid", "setup Solid"}))
+    EXPECT_EQ(LevelEvents(), (std::vector<std::string>{"setup " + level, "started " + level,
+                                                       "failed " + level, "setup " + level}))
         << "no completion yet: the same level again";
     ExpectNear(player->transform().position(), {0, 0, 0}, 1e-6f, "player position");
     EXPECT_TRUE(animated());
@@ -330,6 +336,9 @@ TEST_F(PresenterTest, AStillPlayerHitsTheFirstWallAndTheSameLevelIsSetUpAfterThe
     EXPECT_EQ(gameViews().propShooters()[0]->transform().childCount(), 0) << "thrown props removed";
     EXPECT_EQ(gameViews().levelRoot()->childCount(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, PresenterStillPlayerTest, ::testing::Values("Solid", "Test01"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // A contact reported while the wall is still far away, so nothing stands in front of the body:
 // the push of (0, 1000, 2000) N for one step of 0.02 s on a jointed figure of total mass M gives
@@ -419,6 +428,10 @@ struct SetupFailureCase {
     const char* level;
     const char* message;
 };
+
+void PrintTo(const SetupFailureCase& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class PresenterSetupFailureTest : public PresenterTest,
                                   public ::testing::WithParamInterface<SetupFailureCase> {};
