@@ -267,9 +267,8 @@ TEST_P(PresenterSameStepTest, CompletionComesBeforeTheHitAndTheHitBeforePassesAn
     ASSERT_TRUE(wall->transform().position().z >= 0) << "not arrived yet";
     ReportContact(wall->sceneObject());
     Step();
-    EXPECT_TRUE(wall->transform().position().z < 0 || !presenter().level()->playing())
-        << "the step of the arrival";
-    EXPECT_TRUE(HasLevelEvent(std::string(row.outcome) + " Open4")) << LevelEvents().size();
+    EXPECT_LT(wall->transform().position().z, 0.0f) << "the step of the arrival";
+    EXPECT_TRUE(HasLevelEvent(std::string(row.outcome) + " Open4")) << eventLines.back();
     EXPECT_EQ(presenter().passCount(), row.passes);
     EXPECT_EQ(passesBefore, row.passes) << "no pass in that step";
     EXPECT_EQ(presenter().motionTime(), 0.0f) << "no drag in that step";
@@ -374,6 +373,26 @@ TEST_F(PresenterTest, WallsTouchedTogetherShareOneImprint) {
     EXPECT_TRUE(imprint.As<Texture2D>());
     EXPECT_TRUE(imprint == r->wallMaterial()->GetTexture(GateView::ShadowTex));
 }
+
+// Once play has ended, by a hit or by completion, the motion time keeps the value it had and
+// drags no longer move it.
+class PresenterAfterPlayTest : public PresenterTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(PresenterAfterPlayTest, TheMotionTimeKeepsItsValueAndDragsAreIgnored) {
+    const std::string outcome = GetParam();
+    const std::string level = outcome == "failed" ? "SolidPair" : "Open4";
+    BuildAndStart({level});
+    Drag(0.1f * SurfaceHeight(), SurfaceWidth());
+    ASSERT_NEAR(presenter().motionTime(), 0.3f, 1e-5f) << "one width while playing";
+    ASSERT_TRUE(StepUntil([&] { return HasLevelEvent(outcome + " " + level); }, 100)) << log.Dump();
+    Drag(0.1f * SurfaceHeight(), SurfaceWidth());
+    Drag(0.9f * SurfaceHeight(), -0.5f * SurfaceWidth());
+    EXPECT_NEAR(presenter().motionTime(), 0.3f, 1e-5f);
+    EXPECT_EQ(ragdoll(), outcome == "failed");
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, PresenterAfterPlayTest, ::testing::Values("failed", "completed"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Levels [Open4, Solid]: the first completion waits 2 s without dancers; the failure that follows
 // moves on because a level has been completed; the second completion plays the dance show.
