@@ -99,6 +99,16 @@ void EventLog::Write(std::string_view kind, std::initializer_list<EventField> fi
                         j[key] = std::string(v);
                     } else if constexpr (std::is_same_v<V, float>) {
                         j[key] = ShortDecimal(v);
+                    } else if constexpr (std::is_same_v<V, EventField::Numbers>) {
+                        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+                        for (std::size_t i = 0; i < v.size; ++i)
+                            list.push_back(ShortDecimal(v.data[i]));
+                        j[key] = std::move(list);
+                    } else if constexpr (std::is_same_v<V, EventField::Strings>) {
+                        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+                        for (std::size_t i = 0; i < v.size; ++i)
+                            list.push_back(std::string(v.data[i]));
+                        j[key] = std::move(list);
                     } else {
                         j[key] = v;
                     }

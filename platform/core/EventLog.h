@@ -6,6 +6,7 @@
 //
 // The stream does not touch files: whoever opens it (the host, a test) gives it a line sink.
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -17,7 +18,17 @@ namespace platform {
 // One named value of an event. Strings are copied into the line when it is written, so views
 // need to live only for the Write call.
 struct EventField {
-    using Value = std::variant<std::string_view, long long, float, double, bool>;
+    // Lists of numbers or of strings, written as JSON arrays; the elements are read during the
+    // Write call only, so they may live in the caller's locals.
+    struct Numbers {
+        const float* data = nullptr;
+        std::size_t size = 0;
+    };
+    struct Strings {
+        const std::string_view* data = nullptr;
+        std::size_t size = 0;
+    };
+    using Value = std::variant<std::string_view, long long, float, double, bool, Numbers, Strings>;
 
     EventField(std::string_view k, std::string_view v) : key(k), value(v) {}
     EventField(std::string_view k, const char* v) : key(k), value(std::string_view(v)) {}
@@ -28,6 +39,8 @@ struct EventField {
     EventField(std::string_view k, unsigned v) : key(k), value(static_cast<long long>(v)) {}
     EventField(std::string_view k, float v) : key(k), value(v) {}
     EventField(std::string_view k, double v) : key(k), value(v) {}
+    EventField(std::string_view k, Numbers v) : key(k), value(v) {}
+    EventField(std::string_view k, Strings v) : key(k), value(v) {}
 
     std::string_view key;
     Value value;

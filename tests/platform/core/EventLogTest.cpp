@@ -34,6 +34,8 @@ TEST_F(EventLogTest, EachFieldKindIsWrittenAsJson) {
         const char* expected;
     };
     const std::string text = "x";
+    const float colour[] = {0.36f, 0.85f, 1.0f, 1.0f};
+    const std::string_view walls[] = {"Wall2", "Wall2", "Wall\"3"};
     const Row rows[] = {
         {"string literal", {"name", "Level01"}, R"("name":"Level01")"},
         {"std::string", {"name", text}, R"("name":"x")"},
@@ -43,6 +45,13 @@ TEST_F(EventLogTest, EachFieldKindIsWrittenAsJson) {
         {"bool", {"ok", true}, R"("ok":true)"},
         {"float in its short form", {"f", 0.02f}, R"("f":0.02)"},
         {"double", {"d", 1.5}, R"("d":1.5)"},
+        {"numbers in their short form",
+         {"c", platform::EventField::Numbers{colour, 4}},
+         R"("c":[0.36,0.85,1.0,1.0])"},
+        {"no numbers", {"c", platform::EventField::Numbers{}}, R"("c":[])"},
+        {"strings, repeats kept and escaped",
+         {"w", platform::EventField::Strings{walls, 3}},
+         R"("w":["Wall2","Wall2","Wall\"3"])"},
     };
     for (const Row& row : rows) {
         lines.clear();
