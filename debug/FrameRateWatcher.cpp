@@ -23,9 +23,14 @@ constexpr float kSlowFrameSeconds = 0.025f;          // 40 frames per second
 constexpr float kTargetFrameSeconds = 0.016666668f;  // 60 frames per second
 constexpr float kMinimumPixels = 186624.0f;          // 432 x 432
 
-// The shortest decimal that reads back as the same float ("20", "20.5").
+// The shortest decimal that reads back as the same float ("20", "20.5"), whole numbers without
+// an exponent.
 std::string ShortestFloat(float value) {
     char buffer[32];
+    if (std::fabs(value) < 1e7f && value == std::floor(value)) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", static_cast<double>(value));
+        return buffer;
+    }
     for (int precision = 1; precision <= 9; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
         if (std::strtof(buffer, nullptr) == value)

@@ -4,6 +4,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/PointerEventData.h"
 
 // The tint replaces the graphic's colour rather than multiplying a second vertex colour: the
 // canvas has one colour per quad, and a button owns its graphic's look anyway.
@@ -29,7 +31,18 @@ void Button::interactable(bool value) {
 Button::State Button::state() const {
     if (!_interactable || !CanvasGroup::IsInteractable(sceneObject()))
         return State::Disabled;
-    return _pressed ? State::Pressed : State::Normal;
+    return _pressed && PressIsOver() ? State::Pressed : State::Normal;
+}
+
+bool Button::PressIsOver() const {
+    const EventSystem* events = EventSystem::Current();
+    const PointerEventData* pointer = events ? events->FindPointer(_pressPointerId) : nullptr;
+    if (!pointer)
+        return false;
+    for (const SceneObject* o = pointer->pointerCurrentRaycast.gameObject.get(); o; o = o->parentObject())
+        if (o == &sceneObject())
+            return true;
+    return false;
 }
 
 Color Button::TintOf(State s) const {
@@ -46,19 +59,20 @@ Color Button::TintOf(State s) const {
 
 void Button::ApplyTint() {
     const State s = state();
-    if (_hasTinted && s == _tinted)
+    if (_hasTinted && s == _tinted && _tintedGraphic == _targetGraphic)
         return;
     _tinted = s;
+    _tintedGraphic = _targetGraphic;
     _hasTinted = true;
     if (_targetGraphic)
         _targetGraphic->color(TintOf(s));
 }
 
 void Button::OnPointerDown(PointerEventData& eventData) {
-    (void)eventData;
     if (state() == State::Disabled)
         return;
     _pressed = true;
+    _pressPointerId = eventData.pointerId;
     ApplyTint();
 }
 

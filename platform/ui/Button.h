@@ -1,8 +1,8 @@
 #pragma once
-// A UI button: tints its target graphic by state (normal, pressed while a press is held on it,
-// disabled when not interactable itself or below a non-interactable canvas group) and reports
-// a click (press and release on it) to the receivers wired in the file and to `onClick`.
-// Disabled buttons take presses but never click.
+// A UI button: tints its target graphic by state (normal, pressed while a press that began on it
+// is held over it, disabled when not interactable itself or below a non-interactable canvas group) and
+// reports a click (press and release on it) to the receivers wired in the file and to `onClick`. Disabled
+// buttons take presses but never click.
 
 #include <functional>
 #include <vector>
@@ -63,8 +63,13 @@ private:
     Color _disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::vector<Ref<Behaviour>> _onClick;
 
+    // Whether the pointer that pressed the button still lies over it.
+    bool PressIsOver() const;
+
     bool _pressed = false;
+    int _pressPointerId = 0;
     State _tinted = State::Normal;
+    Ref<Graphic> _tintedGraphic;
     bool _hasTinted = false;
 };
 
