@@ -10,8 +10,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
-// Every step is 32-bit float arithmetic on purpose: the sizes it picks (433 x 937 rather than
-// 432 x 936, say) come from float rounding, and a double version would pick other ones.
+// Every step is 32-bit float arithmetic, as the sizes are defined: rounding up a product that
+// lands a hair above a whole number (0.53333 x 810 gives 433, not 432) depends on it.
 
 using namespace platform;
 
