@@ -8,6 +8,7 @@
 #include "samples/sandbox/PropsSandbox.h"
 #include "samples/sandbox/RenderSandbox.h"
 #include "samples/sandbox/SandboxPaddle.h"
+#include "samples/ui/UiGallery.h"
 
 void RegisterSampleTypes() {
     using platform::TypeRegistry;
@@ -24,4 +25,6 @@ void RegisterSampleTypes() {
     TypeRegistry::RegisterComponent<FxGallery>("FxGallery");
     // The ragdoll scene (Scenes/Ragdoll).
     TypeRegistry::RegisterComponent<RagdollStage>("RagdollStage");
+    // The UI gallery (Scenes/UiGallery).
+    TypeRegistry::RegisterComponent<UiGallery>("UiGallery");
 }

@@ -1,7 +1,9 @@
 #include "platform/assets/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/BoxSetCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/ConeTwistJoint.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/PhysicMaterial.h"
@@ -44,6 +46,9 @@ void RegisterPhysicsTypes() {
     TypeRegistry::RegisterComponent<HingeJoint>("HingeJoint");
     TypeRegistry::RegisterComponent<ConeTwistJoint>("ConeTwistJoint");
     TypeRegistry::RegisterComponent<Ragdoll>("Ragdoll");
+    // Flat hit shapes for UI raycast targets.
+    TypeRegistry::RegisterComponent<BoxCollider2D>("BoxCollider2D");
+    TypeRegistry::RegisterComponent<CircleCollider2D>("CircleCollider2D");
 }
 
 }  // namespace platform

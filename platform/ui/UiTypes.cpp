@@ -1,4 +1,5 @@
 #include "platform/assets/TypeRegistry.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -26,6 +27,7 @@ void RegisterUiTypes() {
     TypeRegistry::RegisterComponent<Image>("Image");
     TypeRegistry::RegisterComponent<RawImage>("RawImage");
     TypeRegistry::RegisterComponent<Text>("Text");
+    TypeRegistry::RegisterComponent<Button>("Button");
 }
 
 }  // namespace platform
