@@ -1,5 +1,6 @@
 #include "game/flow/GameScene.h"
 
+#include "debug/DebugMenu.h"
 #include "kit/utils/CoroutineDelegator.h"
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Application.h"
@@ -19,6 +20,12 @@ void GameScene::RegisterFields(TypeBuilder<GameScene>& t) {
 }
 
 void GameScene::Start() {
+    // The menu starts closed; its hidden command listens from now on.
+    if (_viewController) {
+        Ref<DebugMenu> menu = DebugMenu::Instantiate(_viewController->uiViews().canvasRoot());
+        if (menu)
+            menu->Initialize(_adManager);
+    }
     Application::targetFrameRate(TargetFrameRate);
     // Truncated, as a render target has whole pixels; the host upscales it to the window.
     const int width = static_cast<int>(static_cast<float>(Screen::width()) * RenderScale);
@@ -41,6 +48,7 @@ Routine GameScene::CoMain() {
         models.push_back(model.get());
     _cycle = std::make_unique<GameCycle>(*_rule, *_presenter, std::move(models));
     _cycle->Initialize();
+    _debugShortcut = std::make_unique<Corvix::Scripts::Debugs::DebugShortcut>(*_rule);
     _initialized = true;
     // The loop never ends in this game; should a rule end it, it starts over. A loop that ends
     // in the frame it started (nothing to play) would only spin, so it is not restarted.
@@ -56,8 +64,10 @@ Routine GameScene::CoMain() {
 }
 
 void GameScene::Update() {
-    if (_initialized)
-        _cycle->ManualUpdate();
+    if (!_initialized)
+        return;
+    _cycle->ManualUpdate();
+    _debugShortcut->ManualUpdate();
 }
 
 void GameScene::FixedUpdate() {

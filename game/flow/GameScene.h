@@ -7,11 +7,13 @@
 #include <memory>
 #include <vector>
 
+#include "ads/AdManager.h"
 #include "game/flow/DebugParameters.h"
 #include "game/flow/GameRule.h"
 #include "game/flow/LevelModel.h"
 #include "game/flow/Presenter.h"
 #include "game/flow/ViewController.h"
+#include "kit/debugs/DebugShortcut.h"
 #include "kit/game_cycles/GameCycle.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Ref.h"
@@ -45,12 +47,12 @@ private:
 
     platform::Ref<ViewController> _viewController;
     std::vector<platform::Ref<LevelModel>> _levelModels;
-    // The ad layer sits beside the game layer, so the ad manager is held by its base type; only
-    // the debug menu uses it.
-    platform::Ref<platform::Behaviour> _adManager;
+    // Only the debug menu uses it.
+    platform::Ref<AdManager::AdManager> _adManager;
     DebugParameters _debugParameters;
     bool _initialized = false;
     std::unique_ptr<GameRule> _rule;
     std::unique_ptr<Presenter> _presenter;
     std::unique_ptr<Corvix::Scripts::GameCycles::GameCycle> _cycle;
+    std::unique_ptr<Corvix::Scripts::Debugs::DebugShortcut> _debugShortcut;
 };
