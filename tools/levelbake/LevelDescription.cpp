@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -41,7 +42,11 @@ struct Reader {
         out = it->get<float>();
         return true;
     }
-    static std::string Short(float v) { return Json(static_cast<double>(v)).dump(); }
+    static std::string Short(float v) {
+        std::ostringstream s;
+        s << v;
+        return s.str();
+    }
 };
 
 bool IsName(const std::string& s) {

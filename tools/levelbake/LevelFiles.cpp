@@ -149,7 +149,9 @@ Json Wall(const std::string& level, int number, const BakedWall& wall) {
     Json surfaceComponents = Json::array();
     surfaceComponents.push_back(
         Component("MeshFilter", Json{{"_mesh", Asset(LevelFiles::MeshStorePath(level, number))}}));
-    surfaceComponents.push_back(Component("MeshRenderer", Json{{"_material", Asset("Materials/Gate/Wall")}}));
+    // Every other wall in a second colour, so a hole seen against the wall behind it still reads.
+    const char* material = number % 2 == 1 ? "Materials/Gate/Wall" : "Materials/Gate/WallAlt";
+    surfaceComponents.push_back(Component("MeshRenderer", Json{{"_material", Asset(material)}}));
     Json children = Json::array();
     children.push_back(Object(id + "surface", "Surface", Vector3(0, 0, 0), Vector3(1, 1, 1),
                               surfaceComponents, Json::array()));
