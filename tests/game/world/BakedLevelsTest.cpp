@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,15 +9,18 @@
 #include "game/world/GateHoleMask.h"
 #include "game/world/GateView.h"
 #include "game/world/LevelView.h"
+#include "kit/views/CollisionHandler.h"
 #include "platform/anim/Animator.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxSetCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/MeshFilter.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "tests/support/EngineTest.h"
 
@@ -56,9 +58,7 @@ protected:
     ~BakedLevelsTest() override { Resources::UnloadAll(); }
 
     static std::string LevelName(int number) {
-        char name[16];
-        std::snprintf(name, sizeof name, "Level%02d", number);
-        return name;
+        return std::string(number < 10 ? "Level0" : "Level") + std::to_string(number);
     }
 
     // The walls of a level template in wall order, read from the file as the game loads it.
@@ -207,6 +207,105 @@ TEST_F(BakedLevelsTest, ConsecutiveWallsAskForDifferentPosesWithTimeToChange) {
             EXPECT_GE(seconds, 0.6f) << name << " " << b.name << " follows too closely";
             EXPECT_LE(screenWidths / seconds, 2.5f) << name << " " << b.name << ": drag too fast to reach";
         }
+    }
+}
+
+// Harder along the list: no level has fewer walls, more time between them or a wider margin than
+// the one before it, and the last asks for more than the first on all three.
+TEST_F(BakedLevelsTest, LevelsGetHarderAlongTheList) {
+    struct Ease {
+        std::size_t walls = 0;
+        float meanGapSeconds = 0;
+        float widestMargin = 0;
+    };
+    std::vector<Ease> eases;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        std::vector<Wall> walls = Walls("LevelViews/" + LevelName(n));
+        ASSERT_GE(walls.size(), 2u) << LevelName(n);
+        Ease e;
+        e.walls = walls.size();
+        e.meanGapSeconds =
+            (walls.back().z - walls.front().z) / static_cast<float>(walls.size() - 1) / kWallSpeed;
+        for (const Wall& w : walls) {
+            ASSERT_TRUE(w.mask) << LevelName(n);
+            e.widestMargin = std::max(e.widestMargin, w.mask->margin());
+        }
+        eases.push_back(e);
+    }
+    for (std::size_t i = 1; i < eases.size(); ++i) {
+        const std::string name = LevelName(static_cast<int>(i) + 1);
+        EXPECT_GE(eases[i].walls, eases[i - 1].walls) << name;
+        EXPECT_LE(eases[i].meanGapSeconds, eases[i - 1].meanGapSeconds + 1e-4f) << name;
+        EXPECT_LE(eases[i].widestMargin, eases[i - 1].widestMargin + 1e-4f) << name;
+    }
+    EXPECT_GT(eases.back().walls, eases.front().walls);
+    EXPECT_LT(eases.back().meanGapSeconds, eases.front().meanGapSeconds);
+    EXPECT_LT(eases.back().widestMargin, eases.front().widestMargin);
+    // The first level is the easy one: three walls at the ready pose, take-off and the star.
+    std::vector<Wall> first = Walls("LevelViews/" + LevelName(1));
+    ASSERT_EQ(first.size(), 3u);
+    const float times[] = {0, 0.25f, 0.5f};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(first[i].mask->motionTime(), times[i], 0.05f) << first[i].name;
+}
+
+// A run through each level as the game plays it: the walls move at 4 m/s by the level view, the
+// physics world steps, and the player holds the pose of the nearest wall not yet past its body.
+// Contacts come through the player's collision handler, as the game hears of a hit. The last
+// row holds one pose throughout and must be stopped, so a world that reports nothing fails.
+TEST_F(BakedLevelsTest, PlayingEachLevelWithTheWallsPosesTouchesNoWall) {
+    ASSERT_TRUE(player) << log.Dump();
+    auto handler = player->GetComponent<Corvix::Scripts::Views::CollisionHandler>();
+    ASSERT_TRUE(handler);
+    handler->SetupForAll();
+    std::vector<std::string> touched;
+    handler->onEnter = [&touched](const Collision& c) {
+        touched.push_back(c.sceneObject ? c.sceneObject->name() : std::string("?"));
+    };
+    struct Row {
+        int level;
+        float heldTime;  // negative: follow the walls
+        bool touches;
+    };
+    std::vector<Row> rows;
+    for (int n = 1; n <= kLevelCount; ++n)
+        rows.push_back({n, -1, false});
+    rows.push_back({1, 0.5f, true});
+    const float step = Time::fixedDeltaTime();
+    for (const Row& row : rows) {
+        const std::string name = LevelName(row.level);
+        Ref<SceneObject> original = Resources::Load<SceneObject>("LevelViews/" + name);
+        ASSERT_TRUE(original) << name;
+        Ref<SceneObject> instance = Instantiate(*original);
+        Ref<LevelView> level = instance->GetComponent<LevelView>();
+        ASSERT_TRUE(level) << name;
+        level->Initialize(Vector3(0, 0, -kWallSpeed), Ref<RenderTexture>());
+        level->SetActivePlaying(true);
+        touched.clear();
+        int arrived = 0;
+        for (int i = 0; i < 6000 && !level->allArrivedGates(); ++i) {
+            float pose = row.heldTime;
+            for (const Ref<GateView>& gate : level->gateViews()) {
+                // A wall is past once its back face has cleared the body (about 0.25 m deep).
+                if (pose < 0 && gate->sceneObject().transform().position().z > -0.5f) {
+                    pose = gate->sceneObject().GetComponent<GateHoleMask>()->motionTime();
+                }
+            }
+            Pose(pose < 0 ? 0 : pose);
+            level->ManualUpdate(step);
+            arrived += static_cast<int>(level->arrivedGatesOnFrame().size());
+            level->ManualLateUpdate();
+            Frame(step);
+        }
+        EXPECT_TRUE(level->allArrivedGates()) << name;
+        EXPECT_EQ(arrived, static_cast<int>(level->gateViews().size())) << name;
+        if (row.touches) {
+            EXPECT_FALSE(touched.empty()) << name << " holding " << row.heldTime << " must hit a wall";
+        } else {
+            EXPECT_TRUE(touched.empty()) << name << " touched " << (touched.empty() ? "" : touched.front());
+        }
+        Destroy(instance.get());
+        Frame(step);
     }
 }
 
