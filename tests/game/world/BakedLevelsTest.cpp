@@ -211,12 +211,14 @@ TEST_F(BakedLevelsTest, ConsecutiveWallsAskForDifferentPosesWithTimeToChange) {
 }
 
 // Harder along the list: no level has fewer walls, more time between them or a wider margin than
-// the one before it, and the last asks for more than the first on all three.
+// the one before it, and the last asks for more than the first on all three and on how far the
+// pose moves from wall to wall.
 TEST_F(BakedLevelsTest, LevelsGetHarderAlongTheList) {
     struct Ease {
         std::size_t walls = 0;
         float meanGapSeconds = 0;
         float widestMargin = 0;
+        float meanPoseChange = 0;  // motion time between consecutive walls
     };
     std::vector<Ease> eases;
     for (int n = 1; n <= kLevelCount; ++n) {
@@ -230,6 +232,9 @@ TEST_F(BakedLevelsTest, LevelsGetHarderAlongTheList) {
             ASSERT_TRUE(w.mask) << LevelName(n);
             e.widestMargin = std::max(e.widestMargin, w.mask->margin());
         }
+        for (std::size_t i = 1; i < walls.size(); ++i)
+            e.meanPoseChange += std::fabs(walls[i].mask->motionTime() - walls[i - 1].mask->motionTime()) /
+                                static_cast<float>(walls.size() - 1);
         eases.push_back(e);
     }
     for (std::size_t i = 1; i < eases.size(); ++i) {
@@ -241,6 +246,7 @@ TEST_F(BakedLevelsTest, LevelsGetHarderAlongTheList) {
     EXPECT_GT(eases.back().walls, eases.front().walls);
     EXPECT_LT(eases.back().meanGapSeconds, eases.front().meanGapSeconds);
     EXPECT_LT(eases.back().widestMargin, eases.front().widestMargin);
+    EXPECT_GT(eases.back().meanPoseChange, eases.front().meanPoseChange) << "poses further apart at the end";
     // The first level is the easy one: three walls at the ready pose, take-off and the star.
     std::vector<Wall> first = Walls("LevelViews/" + LevelName(1));
     ASSERT_EQ(first.size(), 3u);
