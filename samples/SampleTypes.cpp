@@ -2,6 +2,7 @@
 
 #include "platform/assets/TypeRegistry.h"
 #include "samples/character/CharacterStage.h"
+#include "samples/character/LevelStage.h"
 #include "samples/character/RagdollStage.h"
 #include "samples/fx/FxGallery.h"
 #include "samples/sandbox/ContactLogger.h"
@@ -27,4 +28,6 @@ void RegisterSampleTypes() {
     TypeRegistry::RegisterComponent<RagdollStage>("RagdollStage");
     // The UI gallery (Scenes/UiGallery).
     TypeRegistry::RegisterComponent<UiGallery>("UiGallery");
+    // The level preview (Scenes/LevelPreview).
+    TypeRegistry::RegisterComponent<LevelStage>("LevelStage");
 }

@@ -1,4 +1,5 @@
 #include "game/world/DebugLevelView.h"
+#include "game/world/GateHoleMask.h"
 #include "game/world/GateView.h"
 #include "game/world/LevelView.h"
 #include "game/world/PlayerView.h"
@@ -18,4 +19,6 @@ void RegisterWorldRenderTypes() {
     TypeRegistry::RegisterComponent<PlayerView>("PlayerView");
     // The toolkit's texture scroller is used by the world's scenes; the toolkit has no type list.
     TypeRegistry::RegisterComponent<Corvix::Scripts::Views::UvScroller>("UvScroller");
+    // Baked walls carry their hole as readable rows (tools/levelbake).
+    TypeRegistry::RegisterComponent<GateHoleMask>("GateHoleMask");
 }

@@ -5,8 +5,10 @@
 namespace platform {
 
 void MeshFilter::RegisterFields(TypeBuilder<MeshFilter>& t) {
-    t.Field("_mesh", &MeshFilter::_mesh)
-        .Property("primitive", &MeshFilter::primitive, &MeshFilter::primitive);
+    // Copies (Instantiate) run the fields in this order: the built-in shape first, then the mesh,
+    // so a mesh from a file is not replaced by the shape setting's default cube.
+    t.Property("primitive", &MeshFilter::primitive, &MeshFilter::primitive)
+        .Field("_mesh", &MeshFilter::_mesh);
 }
 
 }  // namespace platform

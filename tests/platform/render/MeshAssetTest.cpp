@@ -53,6 +53,33 @@ TEST_F(MeshAssetTest, ASceneObjectCarriesItsMeshFromAFile) {
     EXPECT_EQ(filter->sharedMesh()->triangles().size(), 6u);
 }
 
+// A copy keeps the mesh its original holds, from a file or built in: copying the built-in shape
+// setting after the mesh once turned every instantiated file mesh into the default cube.
+TEST_F(MeshAssetTest, AnInstantiatedCopyKeepsItsMesh) {
+    Write("Meshes/Square.json", kSquare);
+    Write("Boards/FromFile.json", R"({ "objects": [ { "id": "b", "name": "Board",
+    "components": [ { "type": "MeshFilter", "fields": { "_mesh": { "asset": "Meshes/Square" } } } ] } ] })");
+    Write("Boards/BuiltIn.json", R"({ "objects": [ { "id": "b", "name": "Ball",
+    "components": [ { "type": "MeshFilter", "fields": { "primitive": "Sphere" } } ] } ] })");
+    struct Row {
+        const char* path;
+        Ref<Mesh> expected;
+    };
+    std::string error;
+    Ref<Mesh> square = Resources::LoadAsset("Meshes/Square", typeid(Mesh), error).As<Mesh>();
+    ASSERT_TRUE(square) << error;
+    for (const Row& row :
+         {Row{"Boards/FromFile", square}, Row{"Boards/BuiltIn", Mesh::Builtin(PrimitiveType::Sphere)}}) {
+        Ref<SceneObject> original = Resources::LoadTemplate(row.path, error);
+        ASSERT_TRUE(original) << row.path << ": " << error;
+        Ref<SceneObject> copy = Instantiate(*original);
+        ASSERT_TRUE(copy) << row.path;
+        Ref<MeshFilter> filter = copy->GetComponent<MeshFilter>();
+        ASSERT_TRUE(filter) << row.path;
+        EXPECT_EQ(filter->sharedMesh().get(), row.expected.get()) << row.path;
+    }
+}
+
 struct BadMesh {
     const char* text;
     const char* field;  // what the error line must name
