@@ -1,5 +1,6 @@
 #include "game/world/DebugLevelView.h"
 #include "game/world/GateHoleMask.h"
+#include "game/world/GateSinker.h"
 #include "game/world/GateView.h"
 #include "game/world/LevelView.h"
 #include "game/world/PlayerView.h"
@@ -21,4 +22,6 @@ void RegisterWorldRenderTypes() {
     TypeRegistry::RegisterComponent<Corvix::Scripts::Views::UvScroller>("UvScroller");
     // Baked walls carry their hole as readable rows (tools/levelbake).
     TypeRegistry::RegisterComponent<GateHoleMask>("GateHoleMask");
+    // The game scene lets passed walls sink out of the camera's way.
+    TypeRegistry::RegisterComponent<GateSinker>("GateSinker");
 }

@@ -192,14 +192,17 @@ std::vector<BakedFile> LevelFiles::Write(const std::string& level, const std::ve
         gates.push_back(Wall(level, number, walls[i]));
         files.push_back({MeshStorePath(level, number) + ".json", Text(Mesh(walls[i].mesh))});
     }
-    // The board stands just in front of the first wall, as the level view places it.
+    // The board stands just in front of the first wall, as the level view places it, and covers
+    // the slab exactly: the shadow camera frames the same square, so the live shadow on the board
+    // falls where the hole is.
     const float firstZ = walls.empty() ? 10.0f : walls.front().z;
     Json boardSurface = Json::array();
     boardSurface.push_back(Component("MeshFilter", Json{{"primitive", "Quad"}}));
     boardSurface.push_back(Component("MeshRenderer", Json{{"_material", Asset("Materials/Gate/Board")}}));
     Json boardChildren = Json::array();
     boardChildren.push_back(
-        Object("boardQuad", "Surface", Vector3(0, 0, 0), Vector3(3, 3, 1), boardSurface, Json::array()));
+        Object("boardQuad", "Surface", Vector3(0, 0, 0), Vector3(WallBaker::kWidth, WallBaker::kHeight, 1),
+               boardSurface, Json::array()));
     Json boardComponents = Json::array();
     boardComponents.push_back(Component("SilhouetteView", Json()));
     Json rootComponents = Json::array();
@@ -209,7 +212,7 @@ std::vector<BakedFile> LevelFiles::Write(const std::string& level, const std::ve
     Json rootChildren = Json::array();
     rootChildren.push_back(
         Object("gateRoot", "GateRoot", Vector3(0, 0, 0), Vector3(1, 1, 1), Json::array(), gates));
-    rootChildren.push_back(Object("board", "Silhouette Board", Vector3(0, 1.5f, firstZ - 0.1f),
+    rootChildren.push_back(Object("board", "Silhouette Board", Vector3(0, WallBaker::kHeight / 2, firstZ - 0.1f),
                                   Vector3(1, 1, 1), boardComponents, boardChildren));
     Json root = Object("level", level, Vector3(0, 0, 0), Vector3(1, 1, 1), rootComponents, rootChildren);
     files.push_back({"LevelViews/" + level + ".json", Text(Json{{"objects", Json::array({root})}})});

@@ -21,10 +21,11 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 RESOURCES = os.path.join(ROOT, "resources")
 OUT = os.path.join(RESOURCES, "Scenes", "Game.json")
 
-# The shadow camera frames the same square as the silhouette board of the levels (3 m, centred
-# 1.5 m up), so the shadow on the board lines up with the holes of the walls behind it.
-SHADOW_HALF_SIZE = 1.5
-SHADOW_CENTRE_Y = 1.5
+# The shadow camera frames the same square as the walls and their silhouette board (4.5 m, from
+# the floor up), so the shadow on the board lines up with the holes, and a hit imprint lands on
+# the wall where the body touched it.
+SHADOW_HALF_SIZE = 2.25
+SHADOW_CENTRE_Y = 2.25
 # Layer of the character: the shadow camera sees that layer only.
 CHARACTER_LAYER_MASK = 1 << 8
 
@@ -146,7 +147,7 @@ def camera_rig():
         comp("Camera", _fieldOfView=55, _farClipPlane=140, _backgroundColor=[0.72, 0.86, 0.98, 1])])
     main["tag"] = "MainCamera"
     shake = obj("shakeRoot", "ShakeRoot", children=[main])
-    return obj("cameraRig", "CameraRig", (0, 4.4, -7.4), (19, 0, 0),
+    return obj("cameraRig", "CameraRig", (0, 5.6, -8.2), (23, 0, 0),
                components=[comp("CameraView", _main=ref("mainCamera", "Camera"), _shakeRoot=ref("shakeRoot"))],
                children=[shake])
 
@@ -292,7 +293,7 @@ def game_root(levels):
 def build(preview_level=None):
     objects = world()
     objects.append(camera_rig())
-    level_root = obj("levelRoot", "LevelRoot")
+    level_root = obj("levelRoot", "LevelRoot", components=[comp("GateSinker")])
     if preview_level:
         level_root["children"].append(instance("previewLevel", "LevelViews/" + preview_level, preview_level))
     objects.append(level_root)
