@@ -14,9 +14,9 @@ namespace platform {
 namespace {
 constexpr std::size_t kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
 
-// Geometry that fits the buffer's storage is written into it; remaking the storage with
-// glBufferData on every change made the driver allocate a new buffer each time (two heap blocks
-// a call in Mesa, plus the draw's bookkeeping for a buffer it has not seen).
+// Geometry that fits the buffer's storage is written into it. Remaking the storage with
+// glBufferData on every change was rejected: the driver allocates new storage each time (two
+// heap blocks a call in Mesa, where writing into the old storage costs one).
 void Fill(GLenum target, std::size_t& storageBytes, std::size_t bytes, std::size_t reservedBytes,
           const void* data) {
     if (bytes > storageBytes) {
@@ -45,7 +45,6 @@ struct GLMesh {
         }
     }
 };
-
 }  // namespace detail
 
 Mesh::Mesh() = default;

@@ -2,8 +2,11 @@
 // particle phase (update) and drawing them. BM_ParticlesUpdateAndBuild times the engine's own
 // share of a warm frame, stepping and building every system's quads for the camera, which must
 // not allocate (the smoke run fails if it does). BM_ParticlesUpdateAndDraw times the whole
-// render phase, finished on the GPU; its allocs include the GL driver's own, which Mesa makes
-// on every draw call (six or so a draw, the same for any renderer) and the engine cannot avoid.
+// render phase, finished on the GPU. Its allocs are the GL driver's: on Mesa's llvmpipe (traced
+// with the counter under gdb) one transfer record for each system's glBufferSubData, two
+// vertex-pipeline blocks for each draw call and the rasterizer's 64 KB bin blocks for the
+// frame's 4,000 triangles (about 25, freed again when the frame is done), about 56 in all. A
+// buffer write cannot avoid its record: mapping the buffer costs the same, orphaning it three.
 
 #include <benchmark/benchmark.h>
 
