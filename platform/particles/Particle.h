@@ -13,7 +13,7 @@ struct Particle {
     float remainingLifetime = 0;  // seconds; the particle dies when it reaches 0
     float startSize = 0;
     float size = 0;      // metres: start size times size over lifetime
-    float rotation = 0;  // degrees about the view axis
+    float rotation = 0;  // degrees about the view axis, within one turn of 0 once spinning
     Color startColor;
     Color color;  // start colour times colour over lifetime
     // 0..1, fixed at birth: picks between the two constants, curves or gradients of an

@@ -57,6 +57,11 @@ void VelocityOverLifetimeModule::RegisterFields(TypeBuilder<VelocityOverLifetime
         .Field("speedModifier", &VelocityOverLifetimeModule::speedModifier);
 }
 
+void RotationOverLifetimeModule::RegisterFields(TypeBuilder<RotationOverLifetimeModule>& t) {
+    t.Field("enabled", &RotationOverLifetimeModule::enabled)
+        .Field("angularVelocity", &RotationOverLifetimeModule::angularVelocity);
+}
+
 void ShapeModule::Sample(ParticleRandom& random, Vector3& position, Vector3& direction) const {
     if (!enabled) {
         position = Vector3::zero();

@@ -99,4 +99,14 @@ struct VelocityOverLifetimeModule {
     static void RegisterFields(TypeBuilder<VelocityOverLifetimeModule>& t);
 };
 
+// Spin about the view axis, added to the start rotation as the particle ages. Two constants give
+// each particle its own steady spin between them (a negative one turns the other way); a curve
+// is read at the particle's age, so a spin can slow down or speed up.
+struct RotationOverLifetimeModule {
+    bool enabled = false;
+    MinMaxCurve angularVelocity = 0.0f;  // degrees per second
+
+    static void RegisterFields(TypeBuilder<RotationOverLifetimeModule>& t);
+};
+
 }  // namespace platform

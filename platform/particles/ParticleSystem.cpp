@@ -28,6 +28,13 @@ constexpr int kMaxCyclesPerStep = 256;
 // Occurrences of one burst that one step may fire (a tiny repeat interval would be millions).
 constexpr double kMaxBurstsPerStep = 1024;
 
+// A turn of `degrees` added to `rotation`, kept within one turn either way so that a long-lived
+// spinning particle keeps its float precision.
+float Spun(float rotation, float degrees) {
+    const float r = rotation + degrees;
+    return std::fabs(r) < 360.0f || !std::isfinite(r) ? r : std::fmod(r, 360.0f);
+}
+
 template <class Fn>
 void ForEachDescendant(const Transform& t, bool activeOnly, Fn&& fn) {
     for (int i = 0; i < t.childCount(); ++i) {
@@ -53,6 +60,7 @@ void ParticleSystem::RegisterFields(TypeBuilder<ParticleSystem>& t) {
         .Field("_colorOverLifetime", &ParticleSystem::_colorOverLifetime)
         .Field("_sizeOverLifetime", &ParticleSystem::_sizeOverLifetime)
         .Field("_velocityOverLifetime", &ParticleSystem::_velocityOverLifetime)
+        .Field("_rotationOverLifetime", &ParticleSystem::_rotationOverLifetime)
         .Field("_randomSeed", &ParticleSystem::_randomSeed)
         .Field("_useAutoRandomSeed", &ParticleSystem::_useAutoRandomSeed);
 }
@@ -175,6 +183,7 @@ void ParticleSystem::UpdateParticles(float dt) {
     if (_main.simulationSpace == ParticleSystemSimulationSpace::Local)
         gravity = transform().InverseTransformDirection(gravity);
     const bool speedCurve = _velocityOverLifetime.enabled;
+    const bool spin = _rotationOverLifetime.enabled;
     for (int i = 0; i < _count;) {
         Particle& p = _particles[static_cast<std::size_t>(i)];
         p.remainingLifetime -= dt;
@@ -187,6 +196,10 @@ void ParticleSystem::UpdateParticles(float dt) {
             speedCurve ? _velocityOverLifetime.speedModifier.Evaluate(p.normalizedAge(), p.randomValue)
                        : 1.0f;
         p.position += p.velocity * (speed * dt);
+        if (spin)
+            p.rotation =
+                Spun(p.rotation,
+                     _rotationOverLifetime.angularVelocity.Evaluate(p.normalizedAge(), p.randomValue) * dt);
         ApplyOverLifetime(p);
         ++i;
     }

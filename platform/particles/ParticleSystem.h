@@ -41,6 +41,7 @@ public:
     ColorOverLifetimeModule& colorOverLifetime() { return _colorOverLifetime; }
     SizeOverLifetimeModule& sizeOverLifetime() { return _sizeOverLifetime; }
     VelocityOverLifetimeModule& velocityOverLifetime() { return _velocityOverLifetime; }
+    RotationOverLifetimeModule& rotationOverLifetime() { return _rotationOverLifetime; }
 
     // Starts a new emission cycle (time 0, a fresh start delay, the generator reseeded) unless
     // the system is emitting already, in which case nothing changes. Particles still alive from
@@ -112,6 +113,7 @@ private:
     ColorOverLifetimeModule _colorOverLifetime;
     SizeOverLifetimeModule _sizeOverLifetime;
     VelocityOverLifetimeModule _velocityOverLifetime;
+    RotationOverLifetimeModule _rotationOverLifetime;
     std::uint32_t _randomSeed = 0;
     bool _useAutoRandomSeed = true;
 

@@ -37,10 +37,16 @@ void ParticleSystemRenderer::Reserve(int particles) {
     if (particles <= _reserved)
         return;
     const auto n = static_cast<std::size_t>(particles);
-    _mesh->EditVertices().reserve(n * 4);
-    _mesh->EditColors().reserve(n * 4);
-    _mesh->EditUv().reserve(n * 4);
-    _mesh->EditTriangles().reserve(n * 6);
+    _mesh->ReserveDynamic(particles * 4, particles * 6);
+    // Quad q always has the same six indices: the list is written (and uploaded) once for the
+    // whole buffer, and each draw takes the live particles' share of it.
+    std::vector<std::uint32_t>& tris = _mesh->EditTriangles();
+    tris.resize(n * 6);
+    for (std::size_t q = 0; q < n; ++q) {
+        const auto a = static_cast<std::uint32_t>(q * 4);
+        std::uint32_t* o = &tris[q * 6];
+        o[0] = a, o[1] = a + 3, o[2] = a + 2, o[3] = a, o[4] = a + 2, o[5] = a + 1;
+    }
     _order.resize(n);
     _depth.resize(n);
     _reserved = particles;
@@ -72,12 +78,11 @@ Mesh* ParticleSystemRenderer::PrepareDraw(const Camera& camera, Matrix4x4& objec
     std::vector<Vector3>& verts = _mesh->EditVertices();
     std::vector<Color>& colors = _mesh->EditColors();
     std::vector<Vector2>& uvs = _mesh->EditUv();
-    std::vector<std::uint32_t>& tris = _mesh->EditTriangles();
     const auto n = static_cast<std::size_t>(count);
     verts.resize(n * 4);
     colors.resize(n * 4);
     uvs.resize(n * 4);
-    tris.resize(n * 6);
+    _mesh->DrawIndexPrefix(count * 6);
     const bool stretch = _renderMode == ParticleSystemRenderMode::Stretch;
     for (std::size_t q = 0; q < n; ++q) {
         const Particle& p = particles[_order[q]];
@@ -115,9 +120,6 @@ Mesh* ParticleSystemRenderer::PrepareDraw(const Camera& camera, Matrix4x4& objec
         uvs[q * 4 + 2] = Vector2(1, 1);
         uvs[q * 4 + 3] = Vector2(0, 1);
         colors[q * 4 + 0] = colors[q * 4 + 1] = colors[q * 4 + 2] = colors[q * 4 + 3] = p.color;
-        const auto a = static_cast<std::uint32_t>(q * 4);
-        std::uint32_t* o = &tris[q * 6];
-        o[0] = a, o[1] = a + 3, o[2] = a + 2, o[3] = a, o[4] = a + 2, o[5] = a + 1;
     }
     objectToWorld = Matrix4x4::identity();
     return _mesh.get();

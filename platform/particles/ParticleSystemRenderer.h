@@ -3,7 +3,8 @@
 // draw call per system: billboards (square, turned by the particle's rotation) or stretched
 // billboards (streaks along the particle's velocity, `lengthScale` sizes long plus
 // `velocityScale` seconds of travel). The quads are built on the CPU for each camera into one
-// dynamic mesh that is sized for the system's buffer, so a warm frame allocates nothing.
+// dynamic mesh sized for the system's buffer, on the CPU and the GPU: a warm frame allocates
+// nothing and writes only the vertices, in place (the index list is written once).
 // Particles are sorted back to front when the material blends by alpha; additive materials
 // need no order.
 

@@ -36,6 +36,7 @@ void RegisterParticleTypes() {
     TypeRegistry::RegisterPlain<ColorOverLifetimeModule>("ParticleColorOverLifetimeModule");
     TypeRegistry::RegisterPlain<SizeOverLifetimeModule>("ParticleSizeOverLifetimeModule");
     TypeRegistry::RegisterPlain<VelocityOverLifetimeModule>("ParticleVelocityOverLifetimeModule");
+    TypeRegistry::RegisterPlain<RotationOverLifetimeModule>("ParticleRotationOverLifetimeModule");
     TypeRegistry::RegisterComponent<ParticleSystem>("ParticleSystem");
     TypeRegistry::RegisterComponent<ParticleSystemRenderer>("ParticleSystemRenderer");
 }

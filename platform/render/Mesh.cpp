@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/core/Log.h"
@@ -10,11 +11,32 @@
 
 namespace platform {
 
+namespace {
+constexpr std::size_t kFloatsPerVertex = 12;  // position 3, normal 3, uv 2, colour 4
+
+// Geometry that fits the buffer's storage is written into it. Remaking the storage with
+// glBufferData on every change was rejected: the driver allocates new storage each time (two
+// heap blocks a call in Mesa, where writing into the old storage costs one).
+void Fill(GLenum target, std::size_t& storageBytes, std::size_t bytes, std::size_t reservedBytes,
+          const void* data) {
+    if (bytes > storageBytes) {
+        storageBytes = std::max(bytes, reservedBytes);
+        glBufferData(target, static_cast<GLsizeiptr>(storageBytes), storageBytes == bytes ? data : nullptr,
+                     GL_DYNAMIC_DRAW);
+        if (storageBytes == bytes)
+            return;
+    }
+    if (bytes > 0)
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+}  // namespace
+
 namespace detail {
 struct GLMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     unsigned generation = 0;
     int indexCount = 0;
+    std::size_t vboBytes = 0, iboBytes = 0;  // storage sizes, which only grow
     ~GLMesh() {
         if (vao && generation == RenderDevice::generation() && RenderDevice::Begin()) {
             glDeleteVertexArrays(1, &vao);
@@ -70,7 +92,17 @@ void Mesh::triangles(std::vector<std::uint32_t> t) {
             return;
         }
     _triangles = std::move(t);
-    _dirty = true;
+    _indicesDirty = true;
+}
+
+void Mesh::ReserveDynamic(int vertexCount, int indexCount) {
+    _reservedVertices = static_cast<std::size_t>(std::max(vertexCount, 0));
+    _reservedIndices = static_cast<std::size_t>(std::max(indexCount, 0));
+    _vertices.reserve(_reservedVertices);
+    _uv.reserve(_reservedVertices);
+    _colors.reserve(_reservedVertices);
+    _interleaved.reserve(_reservedVertices * kFloatsPerVertex);
+    _triangles.reserve(_reservedIndices);
 }
 
 void Mesh::Clear() {
@@ -81,6 +113,7 @@ void Mesh::Clear() {
     _triangles.clear();
     _bounds = Bounds();
     _dirty = true;
+    _indicesDirty = true;
 }
 
 void Mesh::RecalculateBounds() {
@@ -126,7 +159,7 @@ bool Mesh::BindForDraw(int& indexCount) {
         glBindVertexArray(_gl->vao);
         glBindBuffer(GL_ARRAY_BUFFER, _gl->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _gl->ibo);
-        const GLsizei stride = 12 * sizeof(float);
+        const GLsizei stride = kFloatsPerVertex * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
         glEnableVertexAttribArray(1);
@@ -136,14 +169,21 @@ bool Mesh::BindForDraw(int& indexCount) {
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
         _dirty = true;
+        _indicesDirty = true;
     } else {
         glBindVertexArray(_gl->vao);
     }
+    Upload();
+    indexCount = _drawnIndices < 0 ? _gl->indexCount : std::min(_drawnIndices, _gl->indexCount);
+    return indexCount > 0;
+}
+
+void Mesh::Upload() {
     if (_dirty) {
         const std::size_t n = _vertices.size();
-        _interleaved.resize(n * 12);
+        _interleaved.resize(n * kFloatsPerVertex);
         for (std::size_t i = 0; i < n; ++i) {
-            float* o = &_interleaved[i * 12];
+            float* o = &_interleaved[i * kFloatsPerVertex];
             Vector3 p = _vertices[i];
             Vector3 nn = i < _normals.size() ? _normals[i] : Vector3(0, 0, -1);
             Vector2 t = i < _uv.size() ? _uv[i] : Vector2();
@@ -152,17 +192,17 @@ bool Mesh::BindForDraw(int& indexCount) {
             o[6] = t.x, o[7] = t.y, o[8] = c.r, o[9] = c.g, o[10] = c.b, o[11] = c.a;
         }
         glBindBuffer(GL_ARRAY_BUFFER, _gl->vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_interleaved.size() * sizeof(float)),
-                     _interleaved.data(), GL_DYNAMIC_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _gl->ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(_triangles.size() * sizeof(std::uint32_t)), _triangles.data(),
-                     GL_DYNAMIC_DRAW);
-        _gl->indexCount = static_cast<int>(_triangles.size());
+        Fill(GL_ARRAY_BUFFER, _gl->vboBytes, _interleaved.size() * sizeof(float),
+             _reservedVertices * kFloatsPerVertex * sizeof(float), _interleaved.data());
         _dirty = false;
     }
-    indexCount = _gl->indexCount;
-    return true;
+    if (_indicesDirty) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _gl->ibo);
+        Fill(GL_ELEMENT_ARRAY_BUFFER, _gl->iboBytes, _triangles.size() * sizeof(std::uint32_t),
+             _reservedIndices * sizeof(std::uint32_t), _triangles.data());
+        _gl->indexCount = static_cast<int>(_triangles.size());
+        _indicesDirty = false;
+    }
 }
 
 }  // namespace platform

@@ -61,7 +61,18 @@ public:
     std::vector<Vector3>& EditVertices() { return MarkDirty(_vertices); }
     std::vector<Color>& EditColors() { return MarkDirty(_colors); }
     std::vector<Vector2>& EditUv() { return MarkDirty(_uv); }
-    std::vector<std::uint32_t>& EditTriangles() { return MarkDirty(_triangles); }
+    std::vector<std::uint32_t>& EditTriangles() {
+        _indicesDirty = true;
+        return _triangles;
+    }
+    // Internal, for per-frame geometry: room for up to this many vertices and indices, on the CPU
+    // and (at the next draw) on the GPU, so that uploads within it update the buffers in place.
+    // GPU buffers only ever grow; a mesh that outgrows its room gets buffers of the new size.
+    void ReserveDynamic(int vertexCount, int indexCount);
+    // Internal, for per-frame geometry: draws only the first `count` indices (negative: all), so
+    // that an index list filled once for the most quads serves any smaller number of them without
+    // another upload. Indices past the drawn ones may name vertices that are not there yet.
+    void DrawIndexPrefix(int count) { _drawnIndices = count; }
 
 private:
     template <class V>
@@ -69,13 +80,18 @@ private:
         _dirty = true;
         return v;
     }
+    void Upload();
     std::vector<Vector3> _vertices;
     std::vector<Vector3> _normals;
     std::vector<Vector2> _uv;
     std::vector<Color> _colors;
     std::vector<std::uint32_t> _triangles;
     Bounds _bounds;
-    bool _dirty = true;
+    bool _dirty = true;         // vertex attributes changed since the last upload
+    bool _indicesDirty = true;  // triangles changed since the last upload
+    std::size_t _reservedVertices = 0;
+    std::size_t _reservedIndices = 0;
+    int _drawnIndices = -1;
     std::unique_ptr<detail::GLMesh> _gl;
     std::vector<float> _interleaved;
 };

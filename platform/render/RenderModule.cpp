@@ -325,12 +325,18 @@ void RenderModule::Render() {
     for (Camera* c : _cameras)
         if (c->isActiveAndEnabled())
             _cameraOrder.push_back(c);
-    std::stable_sort(_cameraOrder.begin(), _cameraOrder.end(), [](const Camera* a, const Camera* b) {
+    // Cameras drawing into textures first, then by depth, ties in the order they came. An
+    // insertion sort keeps that order without std::stable_sort's scratch buffer, which the heap
+    // gave it on every frame; there are only ever a few cameras.
+    auto before = [](const Camera* a, const Camera* b) {
         bool at = static_cast<bool>(a->targetTexture()), bt = static_cast<bool>(b->targetTexture());
         if (at != bt)
             return at;
         return a->depth() < b->depth();
-    });
+    };
+    for (std::size_t i = 1; i < _cameraOrder.size(); ++i)
+        for (std::size_t j = i; j > 0 && before(_cameraOrder[j], _cameraOrder[j - 1]); --j)
+            std::swap(_cameraOrder[j], _cameraOrder[j - 1]);
     for (Camera* c : _cameraOrder)
         RenderCamera(*c);
     ++_framesRendered;

@@ -1,9 +1,13 @@
 // 2,000 live particles over 10 systems on the offscreen backend, timed in two parts: the
 // particle phase (update) and drawing them. BM_ParticlesUpdateAndBuild times the engine's own
 // share of a warm frame, stepping and building every system's quads for the camera, which must
-// not allocate (the smoke run fails if it does). BM_ParticlesUpdateAndDraw times the whole
-// render phase, finished on the GPU; its allocs include the GL driver's own, which Mesa makes
-// on every draw call (six or so a draw, the same for any renderer) and the engine cannot avoid.
+// not allocate (the smoke run fails if it does). BM_ParticlesUpload adds writing the quads into
+// the GPU buffers. BM_ParticlesUpdateAndDraw times the whole render phase, finished on the GPU.
+// Its allocs are the GL driver's: on Mesa's llvmpipe (traced with the counter under gdb) one
+// transfer record for each system's glBufferSubData, two vertex-pipeline blocks for each draw
+// call and the rasterizer's 64 KB bin blocks for the frame's 4,000 triangles (about 25, freed
+// again when the frame is done), about 56 in all. A buffer write cannot avoid its record:
+// mapping the buffer costs the same, orphaning it three.
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +148,38 @@ void BM_ParticlesUpdateAndBuild(benchmark::State& state) {
         state.SkipWithError("a warm particle update or quad build allocated");
 }
 BENCHMARK(BM_ParticlesUpdateAndBuild)->Unit(benchmark::kMicrosecond);
+
+// The step between the two: every system's quads written into its GPU buffer, without drawing.
+// Writing into a buffer costs the driver one allocation at most (Mesa's transfer record); more
+// than one a system means buffers are being remade, which the smoke run reports as an error.
+void BM_ParticlesUpload(benchmark::State& state) {
+    Stage stage;
+    if (!stage.Build(state))
+        return;
+    std::vector<Renderer*> renderers(stage.render->renderers().begin(), stage.render->renderers().end());
+    int drawn = 0;
+    sgbench::AllocScope allocs;
+    for (auto _ : state) {
+        stage.particles->Animate(1.0f / 60.0f);
+        drawn = 0;
+        for (Renderer* r : renderers) {
+            Matrix4x4 model;
+            int indices = 0;
+            if (Mesh* mesh = r->PrepareDraw(*stage.camera, model); mesh && mesh->BindForDraw(indices))
+                ++drawn;
+        }
+        RenderDevice::Finish();
+    }
+    const std::uint64_t made = allocs.count();
+    const std::uint64_t budget = static_cast<std::uint64_t>(state.iterations()) * kSystems;
+    state.counters["allocs"] = allocs.perIteration(state);
+    state.counters["systems"] = drawn;
+    if (drawn != kSystems)
+        state.SkipWithError("not every system had quads to upload");
+    else if (made > budget)
+        state.SkipWithError("a warm upload allocated more than once a system: buffers are being remade");
+}
+BENCHMARK(BM_ParticlesUpload)->Unit(benchmark::kMicrosecond);
 
 void BM_ParticlesUpdateAndDraw(benchmark::State& state) {
     Stage stage;

@@ -39,6 +39,8 @@ TEST_F(ParticleFieldsTest, EveryFormOfASettingIsRead) {
         "_shape": { "shapeType": "Hemisphere", "radius": 0.5 },
         "_colorOverLifetime": { "enabled": true, "color": { "mode": "Gradient",
             "gradient": { "colorKeys": [[0, 1, 1, 1], [1, 0, 0, 0]], "alphaKeys": [[0, 1], [1, 0]] } } },
+        "_rotationOverLifetime": { "enabled": true,
+            "angularVelocity": { "mode": "TwoConstants", "constantMin": -90, "constantMax": 270 } },
         "_randomSeed": 17, "_useAutoRandomSeed": false })",
                 R"({ "_renderMode": "Stretch", "_lengthScale": 3 })");
     Ref<ParticleSystem> ps = Resources::Load<ParticleSystem>("Fx/All");
@@ -63,6 +65,8 @@ TEST_F(ParticleFieldsTest, EveryFormOfASettingIsRead) {
     EXPECT_EQ(ps->shape().angle, 25.0f) << "a default inside a group that was given";
     const Color mid = ps->colorOverLifetime().color.Evaluate(0.5f, 0);
     EXPECT_EQ(mid, Color(0.5f, 0.5f, 0.5f, 0.5f));
+    EXPECT_TRUE(ps->rotationOverLifetime().enabled);
+    EXPECT_EQ(ps->rotationOverLifetime().angularVelocity.Evaluate(0, 0.5f), 90.0f) << "halfway, -90 to 270";
     EXPECT_EQ(ps->randomSeed(), 17u);
     Ref<ParticleSystemRenderer> r = ps->GetComponent<ParticleSystemRenderer>();
     ASSERT_TRUE(r);
@@ -105,6 +109,8 @@ TEST_F(ParticleFieldsTest, BadSettingsAreRefusedNamingTheField) {
          "field '_emission.rateOverTime': expected a number or a group of fields (an object), got a string"},
         {"unknown mode", R"({ "_main": { "startLifetime": { "mode": "Sometimes" } } })", "'Sometimes'"},
         {"unknown shape", R"({ "_shape": { "shapeType": "Torus" } })", "'Torus'"},
+        {"misspelt spin", R"({ "_rotationOverLifetime": { "angularVelocty": 90 } })",
+         "field '_rotationOverLifetime.angularVelocty': unknown field of ParticleRotationOverLifetimeModule"},
         {"alpha key out of order", R"({ "_colorOverLifetime": { "color": { "mode": "Gradient",
               "gradient": { "alphaKeys": [[0.5, 1], [0.2, 0]] } } } })",
          "gradient.alphaKeys[1]': keys out of order"},

@@ -23,6 +23,8 @@ protected:
         ps.main().startRotation = MinMaxCurve(0.0f, 180.0f);
         ps.main().startColor = MinMaxGradient(Color::red(), Color::blue());
         ps.main().gravityModifier = 0.5f;
+        ps.rotationOverLifetime().enabled = true;
+        ps.rotationOverLifetime().angularVelocity = MinMaxCurve(-90.0f, 90.0f);
         ps.shape().enabled = true;
         ps.shape().shapeType = ParticleSystemShapeType::Sphere;
         ps.emission().rateOverTime = MinMaxCurve(20.0f, 40.0f);

@@ -91,6 +91,36 @@ TEST_F(ParticleRenderTest, AlphaBlendedParticlesAreDrawnBackToFront) {
     EXPECT_TRUE(sgtest::SameRgb(Color(0.5f, 0, 0.25f), ScreenPixel(32, 32), 2.5f / 255.0f));
 }
 
+TEST_F(ParticleRenderTest, BillboardsAreDrawnTurnedByTheirRotation) {
+    struct Row {
+        const char* name;
+        float startRotation;
+        float spin;         // degrees per second
+        float spinSeconds;  // simulated before drawing
+        bool turned;        // a 2 m square turned 45 degrees: a diamond reaching 1.41 m along x
+    };
+    const Row rows[] = {
+        {"unturned", 0, 0, 0, false},
+        {"start rotation", 45, 0, 0, true},
+        {"spun for half a second", 0, 90, 0.5f, true},
+    };
+    AddCamera(Vector3(0, 0, -5), Color::black(), true);
+    for (const Row& row : rows) {
+        ParticleSystem& ps = AddDrawnSystem("Engine/Particle");
+        ps.main().startRotation = row.startRotation;
+        ps.rotationOverLifetime().enabled = true;
+        ps.rotationOverLifetime().angularVelocity = row.spin;
+        ps.Emit(1);
+        ps.Simulate(row.spinSeconds);
+        Draw();
+        EXPECT_EQ(ScreenPixel(Px(0.9f), Px(0.9f)).r > 0.5f, !row.turned)
+            << row.name << ": the square's corner";
+        EXPECT_EQ(ScreenPixel(Px(1.2f), 32).r > 0.5f, row.turned) << row.name << ": the diamond's tip";
+        EXPECT_TRUE(ScreenPixel(32, 32).r > 0.5f) << row.name;
+        DestroyImmediate(&ps.sceneObject());
+    }
+}
+
 TEST_F(ParticleRenderTest, StretchedBillboardsTrailBehindAlongTheVelocity) {
     struct Row {
         ParticleSystemRenderMode mode;

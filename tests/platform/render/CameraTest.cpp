@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/Transform.h"
 #include "tests/platform/render/RenderFixture.h"
 
@@ -79,6 +81,37 @@ TEST_F(RenderTest, HigherDepthCameraDrawsOverLowerAndViewportLimitsIt) {
     Draw();
     EXPECT_TRUE(SameRgb(kBackground, ScreenPixel(10, 32)));
     EXPECT_TRUE(SameRgb(kGreen, ScreenPixel(54, 32)));
+}
+
+TEST_F(RenderTest, CamerasDrawInRisingDepthAndEqualDepthsInTheOrderTheyCame) {
+    // Full-screen cameras that each clear to their own colour: the one drawn last is the one seen.
+    struct Row {
+        const char* name;
+        std::vector<float> depths;  // in the order the cameras are made
+        int seen;                   // index of the camera drawn last
+    };
+    const Row rows[] = {
+        {"rising", {0, 1, 2}, 2},
+        {"falling", {2, 1, 0}, 0},
+        {"mixed", {1, 3, 0, 2}, 1},
+        {"equal depths", {0, 0, 0}, 2},
+        {"equal highest depths", {5, 1, 5, 0}, 2},
+    };
+    for (const Row& row : rows) {
+        std::vector<Camera*> cameras;
+        for (std::size_t i = 0; i < row.depths.size(); ++i) {
+            const float shade = static_cast<float>(i + 1) / static_cast<float>(row.depths.size() + 1);
+            Camera& cam = AddCamera({0, 0, -10}, Color(shade, 1 - shade, 0.5f, 1));
+            cam.depth(row.depths[i]);
+            cameras.push_back(&cam);
+        }
+        Draw();
+        EXPECT_TRUE(
+            SameRgb(cameras[static_cast<std::size_t>(row.seen)]->backgroundColor(), ScreenPixel(32, 32)))
+            << row.name;
+        for (Camera* cam : cameras)
+            DestroyImmediate(&cam->sceneObject());
+    }
 }
 
 TEST_F(RenderTest, CameraThatClearsNothingKeepsWhatTheOneBeforeDrew) {

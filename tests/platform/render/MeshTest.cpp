@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/ObjectRegistry.h"
 #include "platform/core/Scene.h"
@@ -71,6 +73,52 @@ TEST_F(RenderTest, FilterWithPrimitiveOutsideTheSetDrawsNothing) {
         EXPECT_TRUE(SameRgb(background, ScreenPixel(32, 32))) << "value " << value;
         DestroyImmediate(&shape);
     }
+}
+
+// Geometry that changes from frame to frame is written into the mesh's existing GPU buffers while
+// it fits them and gets new ones when it outgrows them; every frame shows the current geometry.
+// The orthographic camera sees x and y from -5 to 5 on the 64 x 64 screen; quad c covers the
+// column from x = 2c - 4 to 2c - 2, between y = -1 and 1.
+TEST_F(RenderTest, AChangingMeshAlwaysDrawsItsCurrentGeometry) {
+    struct Row {
+        const char* name;
+        std::vector<int> columns;  // quads, in this order
+        int drawnIndices;          // -1: all of them
+        bool lit[4];               // columns seen lit
+    };
+    const Row rows[] = {
+        {"first upload", {0, 1}, -1, {true, true, false, false}},
+        {"moved, same size", {2, 3}, -1, {false, false, true, true}},
+        {"fewer quads", {1}, -1, {false, true, false, false}},
+        {"more than reserved", {0, 1, 2}, -1, {true, true, true, false}},
+        {"only the first quad's indices drawn", {3, 1, 2}, 6, {false, false, false, true}},
+        {"all indices drawn again", {3, 1, 2}, -1, {false, true, true, true}},
+    };
+    AddCamera(Vector3(0, 0, -5), Color::black(), true);
+    Ref<Mesh> mesh = New<Mesh>();
+    mesh->ReserveDynamic(8, 12);  // room for two quads
+    SceneObject& shape = AddShape(PrimitiveType::Quad, Vector3(), Color::white());
+    shape.GetComponent<MeshFilter>()->sharedMesh(mesh);
+    for (const Row& row : rows) {
+        std::vector<Vector3> vertices;
+        std::vector<std::uint32_t> triangles;
+        for (int c : row.columns) {
+            const float x0 = 2.0f * static_cast<float>(c) - 4.0f, x1 = x0 + 2.0f;
+            const auto a = static_cast<std::uint32_t>(vertices.size());
+            vertices.insert(vertices.end(),
+                            {Vector3(x0, -1, 0), Vector3(x1, -1, 0), Vector3(x1, 1, 0), Vector3(x0, 1, 0)});
+            triangles.insert(triangles.end(), {a, a + 3, a + 2, a, a + 2, a + 1});
+        }
+        mesh->vertices(vertices);
+        mesh->triangles(triangles);
+        mesh->DrawIndexPrefix(row.drawnIndices);
+        Draw();
+        for (int c = 0; c < 4; ++c) {
+            const int x = static_cast<int>(32.0f + (2.0f * static_cast<float>(c) - 3.0f) * 6.4f);
+            EXPECT_EQ(ScreenPixel(x, 32).r > 0.5f, row.lit[c]) << row.name << ": column " << c;
+        }
+    }
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
 }
 
 }  // namespace
