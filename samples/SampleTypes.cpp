@@ -2,6 +2,7 @@
 
 #include "platform/assets/TypeRegistry.h"
 #include "samples/character/CharacterStage.h"
+#include "samples/character/MotionCheckStage.h"
 #include "samples/character/RagdollStage.h"
 #include "samples/fx/FxGallery.h"
 #include "samples/sandbox/ContactLogger.h"
@@ -24,4 +25,6 @@ void RegisterSampleTypes() {
     TypeRegistry::RegisterComponent<FxGallery>("FxGallery");
     // The ragdoll scene (Scenes/Ragdoll).
     TypeRegistry::RegisterComponent<RagdollStage>("RagdollStage");
+    // The motion-check scene (Scenes/MotionCheck).
+    TypeRegistry::RegisterComponent<MotionCheckStage>("MotionCheckStage");
 }
