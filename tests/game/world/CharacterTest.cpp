@@ -380,12 +380,8 @@ TEST_P(CharacterJumpDropTest, ComesToRestOnTheFloorWithinItsJointLimits) {
 }
 
 auto EighthName = [](const auto& info) { return "Eighth" + std::to_string(info.param); };
-INSTANTIATE_TEST_SUITE_P(JumpPoses, CharacterJumpDropTest, ::testing::Values(0, 1, 2, 3, 5, 6, 7, 8),
+INSTANTIATE_TEST_SUITE_P(JumpPoses, CharacterJumpDropTest, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8),
                          EighthName);
-// Not yet: from the star the figure lands sitting astride, its torso and head resting on the rims
-// of their cone limits, and the head still rocks there (about 0.5 rad/s) and the pelvis creeps
-// (2-3 cm a second) after 3 s. Run it with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_JumpPoseStar, CharacterJumpDropTest, ::testing::Values(4), EighthName);
 
 // Let go while rising: the pelvis, whose bone the animation lifts under an unmoving root, goes on
 // upwards at the speed the test measures on the bone over the last frame.
