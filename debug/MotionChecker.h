@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/anim/Animator.h"
@@ -31,6 +32,8 @@ public:
     // Requests a run; it starts at the next Update unless one is in progress. A request made
     // during a run is dropped when that run ends.
     void Execute();
+    // For a character made at run time (a scene that instantiates its template); not during a run.
+    void animator(platform::Ref<platform::Animator> value) { _animator = std::move(value); }
     void Update() override;
 
     // One run over the list; logs "モーション再生" at its start and "モーション終了" at its end.

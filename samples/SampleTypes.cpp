@@ -3,6 +3,7 @@
 #include "platform/assets/TypeRegistry.h"
 #include "samples/character/CharacterStage.h"
 #include "samples/character/LevelStage.h"
+#include "samples/character/MotionCheckStage.h"
 #include "samples/character/RagdollStage.h"
 #include "samples/fx/FxGallery.h"
 #include "samples/sandbox/ContactLogger.h"
@@ -30,4 +31,6 @@ void RegisterSampleTypes() {
     TypeRegistry::RegisterComponent<UiGallery>("UiGallery");
     // The level preview (Scenes/LevelPreview).
     TypeRegistry::RegisterComponent<LevelStage>("LevelStage");
+    // The motion-check scene (Scenes/MotionCheck).
+    TypeRegistry::RegisterComponent<MotionCheckStage>("MotionCheckStage");
 }

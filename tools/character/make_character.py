@@ -123,22 +123,26 @@ AUTHORED_TURNS = {
 }
 
 # bone: (mass, connected bone (None: the root's body), joint). Joints:
-#   ("cone", axis, secondaryAxis, swing1 (about secondaryAxis), swing2, twist)
+#   ("cone", axis, secondaryAxis, swing, twist): the limb may swing `swing` degrees from its
+#        authored direction every way (both of the joint's swing limits) and twist about axis.
 #   ("hinge", axis, secondaryAxis, min, max): the angle turns about axis.
 # A bone's own axis points from its origin to its child: -y for arms and legs, +y for the spine.
+# Cones are round: the solver pushes a limb off its cone's rim straight back towards the axis,
+# which on an oval rim is partly along the rim, and a limb lying against one (the head of a
+# figure that lands sitting) is driven round and round it and never comes to rest.
 LIMBS = {
-    "Spine": (10, None, ("cone", (0, 1, 0), (1, 0, 0), 40, 30, 30)),
+    "Spine": (10, None, ("cone", (0, 1, 0), (1, 0, 0), 40, 30)),
     # Twisting about the line through the skull's middle, a hanging head is not turned by its weight.
-    "Head": (3, "Spine", ("cone", (0, 0.18, 0.02), (1, 0, 0), 40, 30, 20)),
-    # Out level, swing1 raises and lowers the arm, swing2 swings it forwards and back.
-    "UpperArm_R": (3, "Spine", ("cone", (0, -1, 0), (0, 0, 1), 95, 80, 65)),
-    "UpperArm_L": (3, "Spine", ("cone", (0, -1, 0), (0, 0, 1), 95, 80, 65)),
+    "Head": (3, "Spine", ("cone", (0, 0.18, 0.02), (1, 0, 0), 40, 20)),
+    # Out level: raised and lowered about the secondary axis, swung forwards and back about the third.
+    "UpperArm_R": (3, "Spine", ("cone", (0, -1, 0), (0, 0, 1), 95, 65)),
+    "UpperArm_L": (3, "Spine", ("cone", (0, -1, 0), (0, 0, 1), 95, 65)),
     # The elbow folds the forearm forwards (-x turns, elbowBend) and never backwards.
     "LowerArm_R": (2.2, "UpperArm_R", ("hinge", (-1, 0, 0), (0, -1, 0), 0, 145)),
     "LowerArm_L": (2.2, "UpperArm_L", ("hinge", (-1, 0, 0), (0, -1, 0), 0, 145)),
-    # Lifted forwards, swing1 lifts and drops the thigh, swing2 spreads and closes the legs.
-    "UpperLeg_R": (7.5, None, ("cone", (0, -1, 0), (1, 0, 0), 75, 45, 25)),
-    "UpperLeg_L": (7.5, None, ("cone", (0, -1, 0), (1, 0, 0), 75, 45, 25)),
+    # Lifted forwards: lifted and dropped about the secondary axis, spread and closed about the third.
+    "UpperLeg_R": (7.5, None, ("cone", (0, -1, 0), (1, 0, 0), 75, 25)),
+    "UpperLeg_L": (7.5, None, ("cone", (0, -1, 0), (1, 0, 0), 75, 25)),
     # The knee folds the shin back (+x turns) from straight.
     "LowerLeg_R": (4.2, "UpperLeg_R", ("hinge", (1, 0, 0), (0, -1, 0), 0, 155)),
     "LowerLeg_L": (4.2, "UpperLeg_L", ("hinge", (1, 0, 0), (0, -1, 0), 0, 155)),
@@ -371,10 +375,10 @@ def bone_id(name):
 
 def joint(limits, connected):
     if limits[0] == "cone":
-        _, axis, secondary, swing1, swing2, twist = limits
+        _, axis, secondary, swing, twist = limits
         return {"type": "ConeTwistJoint",
                 "fields": {"_connectedBody": body_ref(connected), "_axis": vec(axis), "_secondaryAxis": vec(secondary),
-                           "_swing1Limit": swing1, "_swing2Limit": swing2, "_twistLimit": twist}}
+                           "_swing1Limit": swing, "_swing2Limit": swing, "_twistLimit": twist}}
     _, axis, secondary, low, high = limits
     return {"type": "HingeJoint",
             "fields": {"_connectedBody": body_ref(connected), "_axis": vec(axis), "_secondaryAxis": vec(secondary),

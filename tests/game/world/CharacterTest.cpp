@@ -380,12 +380,8 @@ TEST_P(CharacterJumpDropTest, ComesToRestOnTheFloorWithinItsJointLimits) {
 }
 
 auto EighthName = [](const auto& info) { return "Eighth" + std::to_string(info.param); };
-INSTANTIATE_TEST_SUITE_P(JumpPoses, CharacterJumpDropTest, ::testing::Values(0, 1, 2, 3, 5, 6, 7, 8),
+INSTANTIATE_TEST_SUITE_P(JumpPoses, CharacterJumpDropTest, ::testing::Values(0, 1, 2, 3, 4, 5, 6, 7, 8),
                          EighthName);
-// Not yet: from the star the figure lands sitting astride, its torso and head resting on the rims
-// of their cone limits, and the head still rocks there (about 0.5 rad/s) and the pelvis creeps
-// (2-3 cm a second) after 3 s. Run it with --gtest_also_run_disabled_tests.
-INSTANTIATE_TEST_SUITE_P(DISABLED_JumpPoseStar, CharacterJumpDropTest, ::testing::Values(4), EighthName);
 
 // Let go while rising: the pelvis, whose bone the animation lifts under an unmoving root, goes on
 // upwards at the speed the test measures on the bone over the last frame.
@@ -436,6 +432,74 @@ TEST_F(CharacterRagdollTest, SwitchedBackTheAnimationPosesItAgain) {
     // Kinematic again: nothing but its bones moves it.
     Steps(20);
     EXPECT_LT(Vector3::Distance(bone(kBones[2]).position(), head), 1e-3f);
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
+}
+
+// Two copies of the template placed and turned apart from it and from each other, each posed
+// differently: every copy's joints take their zero from its own bodies, so each starts its fall
+// unstrained and collapses where it stood.
+TEST_F(CharacterRagdollTest, CopiesPlacedApartEachCollapseWhereTheyStand) {
+    ASSERT_TRUE(player) << log.Dump();
+    Ref<SceneObject> original = Resources::Load<SceneObject>("Characters/Player");
+    ASSERT_TRUE(original);
+    struct Row {
+        const char* name;
+        Vector3 spot;
+        float yawDegrees;
+        float motionTime;
+    };
+    const Row rows[] = {
+        {"right, turned a quarter, ready", Vector3(3, 0, 0), 90, 0},
+        {"behind left, turned back, opening", Vector3(-2.5f, 0, -3), -140, 0.75f},
+    };
+    std::vector<Ref<SceneObject>> copies;
+    for (const Row& row : rows) {
+        Ref<SceneObject> copy = Instantiate(*original, row.spot, Quaternion::Euler(0, row.yawDegrees, 0));
+        ASSERT_TRUE(copy) << row.name;
+        for (const auto& joint : copy->GetComponentsInChildren<Joint>())
+            binds.push_back(
+                {joint.get(), joint->transform().rotation(), joint->connectedBody()->transform().rotation()});
+        copies.push_back(copy);
+    }
+    // Each copy's joints share the zero of the one standing on the template's own place.
+    const auto reference = joints();
+    for (const Ref<SceneObject>& copy : copies) {
+        const auto copyJoints = copy->GetComponentsInChildren<Joint>();
+        ASSERT_EQ(copyJoints.size(), reference.size());
+        for (std::size_t i = 0; i < copyJoints.size(); ++i) {
+            const std::string& name = copyJoints[i]->sceneObject().name();
+            EXPECT_EQ(&copyJoints[i]->connectedBody()->transform().root(), &copy->transform())
+                << name << " is tied to a body of its own copy";
+            EXPECT_LT(
+                Vector3::Distance(copyJoints[i]->referencePosition(), reference[i]->referencePosition()),
+                1e-4f)
+                << name;
+            EXPECT_GT(std::fabs(Quaternion::Dot(copyJoints[i]->referenceRotation(),
+                                                reference[i]->referenceRotation())),
+                      1 - 1e-6f)
+                << name;
+        }
+    }
+
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        Animator& a = *copies[i]->GetComponent<Animator>();
+        a.enabled(false);
+        a.Play("Sample_Jump", 0, rows[i].motionTime);
+        a.Update(0);
+    }
+    Steps(1);
+    for (const Ref<SceneObject>& copy : copies)
+        copy->GetComponent<Ragdoll>()->SetRagdoll(true);
+    Steps(150);
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        for (const auto& b : copies[i]->GetComponentsInChildren<Rigidbody>()) {
+            const Vector3 p = b->transform().position();
+            EXPECT_LT(p.y, 1.0f) << b->sceneObject().name() << " collapsed";
+            EXPECT_LT(Vector3::Distance(Vector3(p.x, 0, p.z), rows[i].spot), 1.5f)
+                << b->sceneObject().name() << " lies where it stood";
+        }
+    }
     EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
 }
 

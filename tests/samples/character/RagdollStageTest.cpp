@@ -31,6 +31,7 @@ TEST_F(RagdollStageTest, TheCharacterJumpsThenLiesCollapsedOnTheFloor) {
     Ref<SceneObject> player = stage.character();
     ASSERT_TRUE(player);
     Transform& head = *player->transform().Find("Hips/Spine/Head");
+    Transform& hips = *player->transform().Find("Hips");
     EXPECT_GT(head.position().y, 1.0f) << "standing";
     Frames(150, 0.02f);  // 4 s
     EXPECT_TRUE(stage.hasFallen());
@@ -38,7 +39,10 @@ TEST_F(RagdollStageTest, TheCharacterJumpsThenLiesCollapsedOnTheFloor) {
     EXPECT_FALSE(player->GetComponent<Animator>()->enabled());
     EXPECT_LT(head.position().y, 0.6f) << "the head came down";
     for (const auto& body : player->GetComponentsInChildren<Rigidbody>()) {
-        EXPECT_GT(body->transform().position().y, 0.0f) << body->sceneObject().name() << " above the floor";
+        // The pelvis's body is on the root, whose origin lies a hip height from the pelvis bone.
+        const Transform& at =
+            body.get() == player->GetComponent<Rigidbody>().get() ? hips : body->transform();
+        EXPECT_GT(at.position().y, 0.0f) << body->sceneObject().name() << " above the floor";
         EXPECT_LT(body->velocity().magnitude(), 0.2f) << body->sceneObject().name() << " at rest";
     }
     EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
