@@ -24,8 +24,9 @@ public:
 private:
     void Collect();
 
-    // World z behind which a wall starts to sink, its speed and how deep it goes.
-    float _behindZ = -0.2f;
+    // World z behind which a wall starts to sink (past the reach of the limbs, so a sinking wall
+    // never sweeps through the body), its speed and how deep it goes.
+    float _behindZ = -1.5f;
     float _speed = 9.0f;
     float _depth = 5.0f;
     // Held by reference so that a new level built where a destroyed one was is still noticed.
