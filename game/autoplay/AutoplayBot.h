@@ -4,8 +4,8 @@
 // pose probe, so nothing visible moves), then steers the player's motion time towards the middle
 // of the widest window of the nearest wall still to come, with a finger on the play surface.
 // It reports each wall's window and outcome on standard output and in the event log:
-//   [Autoplay] Test01 wall 2/3 Wall2: window 0.460-0.730 (aim 0.595) pass
-//   {"kind":"autoplay","event":"window","level":"Test01","wall":"Wall2","index":2,"from":0.46,"to":0.73}
+//   [Autoplay] Test01 wall 2/3 Wall2: window 0.465-0.730 (aim 0.597) pass
+//   {"kind":"autoplay","event":"window","level":"Test01","wall":"Wall2","index":2,"from":0.465,"to":0.73}
 //   {"kind":"autoplay","event":"outcome","level":"Test01","wall":"Wall2","index":2,"result":"pass"}
 // Indices count from 1. It reads the game only through LevelView, GateView and PlayerView, and
 // keeps nothing of a level once the next one is seen.
