@@ -62,6 +62,7 @@ void AutoplayBot::OnDestroy() {
 void AutoplayBot::ForgetLevel() {
     if (_prepared && !_levelReported)
         ReportLevel("left");
+    _lastWall = static_cast<std::size_t>(-1);
     _level.Reset();
     _prepared = false;
     _levelReported = false;
@@ -189,15 +190,34 @@ void AutoplayBot::Steer() {
     if (_levelReported || _player->ragdoll() || !_level->playing()) {
         return;  // nothing to steer: drags would be dropped by the game anyway
     }
-    // The nearest wall still passing through or ahead of the body.
-    const Wall* next = nullptr;
-    for (const Wall& wall : _walls) {
-        if (wall.gate && wall.gate->transform().position().z > -kPassingDepth) {
-            next = &wall;
+    // The nearest wall still passing through or ahead of the body, and the one after it.
+    std::size_t first = _walls.size();
+    for (std::size_t i = 0; i < _walls.size(); ++i) {
+        if (_walls[i].gate && _walls[i].gate->transform().position().z > -kPassingDepth) {
+            first = i;
             break;
         }
     }
-    if (!next || !next->hasWindow)
+    if (first == _walls.size())
+        return;
+    WallAhead ahead[2];
+    for (std::size_t k = 0; k < 2 && first + k < _walls.size(); ++k) {
+        const Wall& wall = _walls[first + k];
+        ahead[k] = WallAhead{wall.gate ? wall.gate->transform().position().z : 0.0f,
+                             wall.hasWindow && wall.gate, wall.window};
+    }
+    // The walls' speed, seen from how far the nearest one came since the last frame.
+    const float z = ahead[0].z;
+    if (_lastWall == first && Time::deltaTime() > 0 && _lastZ > z)
+        _wallSpeed = (_lastZ - z) / Time::deltaTime();
+    _lastWall = first;
+    _lastZ = z;
+    const DragController::Settings& finger = _finger->settings();
+    const AimSettings aimSettings{_wallSpeed, finger.maxWidthsPerSecond * finger.motionPerWidth,
+                                  kPassingDepth};
+    const std::optional<float> aim =
+        ChooseAim(&ahead[0], first + 1 < _walls.size() ? &ahead[1] : nullptr, aimSettings);
+    if (!aim)
         return;
     // The animator moves the pose on by one frame after the motion time is set, and that pose is
     // what the next physics step meets: aim that much earlier.
@@ -207,7 +227,7 @@ void AutoplayBot::Steer() {
         if (info.length() > 0)
             lead = std::clamp(info.speed() * Time::deltaTime() / info.length(), 0.0f, 0.1f);
     }
-    const float target = std::clamp(next->window.aim() - lead, 0.0f, 1.0f);
+    const float target = std::clamp(*aim - lead, 0.0f, 1.0f);
     EventSystem* events = EventSystem::Current();
     const float threshold = events ? events->dragThresholdPixels() : EventSystem::kDefaultDragThresholdPixels;
     _finger->Update(_player->motionTime(), target, Time::deltaTime(),

@@ -2,7 +2,8 @@
 // The bot that plays when the game runs with --autoplay. Each frame it looks for the level on
 // the scene; for each new level instance it finds every wall's passing windows once (through a
 // pose probe, so nothing visible moves), then steers the player's motion time towards the middle
-// of the widest window of the nearest wall still to come, with a finger on the play surface.
+// of the widest window of the nearest wall still to come (leaning towards the following wall's
+// when the two leave too little time, see AimPlanner.h), with a finger on the play surface.
 // It reports each wall's window and outcome on standard output and in the event log:
 //   [Autoplay] Test01 wall 2/3 Wall2: window 0.465-0.730 (aim 0.597) pass
 //   {"kind":"autoplay","event":"window","level":"Test01","wall":"Wall2","index":2,"from":0.465,"to":0.73}
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/autoplay/AimPlanner.h"
 #include "game/autoplay/DragController.h"
 #include "game/autoplay/PoseProbe.h"
 #include "game/autoplay/WindowFinder.h"
@@ -61,6 +63,10 @@ private:
     PoseProbe _probe;
     WindowFinder _finder;
     std::vector<MotionWindow> _windows;
+    // The walls' speed as last seen (the game's is 4 m/s), for timing the way to the next window.
+    float _wallSpeed = 4.0f;
+    std::size_t _lastWall = static_cast<std::size_t>(-1);
+    float _lastZ = 0;
     platform::QueuedPointerSource* _source = nullptr;  // owned by the input module
     std::optional<DragController> _finger;
 };
