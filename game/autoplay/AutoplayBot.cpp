@@ -34,6 +34,11 @@ std::string WithoutCloneSuffix(const std::string& name) {
     return out;
 }
 
+bool IsLeaving(const LevelView& level) {
+    return level.isDestroyRequested() || level.sceneObject().isDestroyRequested() ||
+           !level.sceneObject().activeInHierarchy();
+}
+
 }  // namespace
 
 AutoplayBot::AutoplayBot()
@@ -77,11 +82,13 @@ void AutoplayBot::Update() {
         return;
     if (!_player)
         _player = scene->FindObjectOfType<PlayerView>();
-    if (!_level || !_level->sceneObject().activeInHierarchy() || _level->isDestroyRequested()) {
+    if (!_level || IsLeaving(*_level)) {
         ForgetLevel();
-        _level = scene->FindObjectOfType<LevelView>();
-        if (!_level)
+        Ref<LevelView> found = scene->FindObjectOfType<LevelView>();
+        // A level being torn down stays on the scene until the end of the frame: not a new one.
+        if (!found || IsLeaving(*found))
             return;
+        _level = found;
     }
     if (!_prepared && !PrepareLevel())
         return;

@@ -136,12 +136,18 @@ TEST_F(AutoplayBotTest, ManyLevelsLeaveNothingBehind) {
         ASSERT_TRUE(play->ended) << "level " << i;
         Destroy(&level->sceneObject());
         play->level.Reset();
-        Frames(2);
+        // Every other level is set up at once, while the old one is still waiting for the end of
+        // the frame to go: the bot must not take the old one for a new level.
+        if (i % 2 == 0) {
+            Frames(2);
+        }
         if (i == 0)
             objectsAfterFirst = ObjectRegistry::count();
     }
+    Frames(2);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(ObjectRegistry::count(), objectsAfterFirst);
+    EXPECT_EQ(out.find(": left"), std::string::npos) << out;
     int levelLines = 0;
     for (std::size_t at = out.find("[Autoplay] Test01: "); at != std::string::npos;
          at = out.find("[Autoplay] Test01: ", at + 1))
