@@ -20,8 +20,8 @@
 #include "platform/physics/BoxSetCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/RenderTexture.h"
+#include "tests/game/autoplay/AutoplayFixture.h"
 #include "tests/support/EngineTest.h"
-#include "tests/support/SetFields.h"
 
 namespace {
 
@@ -118,65 +118,46 @@ TEST(WindowFinderWidest, TheWidestWinsAndTheFirstOfEquals) {
 // is 1.6 m high: only a crouch fits, and the clip's hips are lowest (0.627 m) at t = 0.125 and
 // highest (1.40 m) at t = 0.5. Wall 2's opening starts 0.4 m above the floor: the feet must be
 // off the ground, which they are not while the hips stand at their rest height (t = 0).
-class ShippedWindowTest : public sgtest::EngineTest {
+class ShippedWindowTest : public sgtest::AutoplayFixture {
 protected:
     ShippedWindowTest() {
-        Resources::SetRoot(SG_DEFAULT_RESOURCES);
-        Ref<SceneObject> original = Resources::Load<SceneObject>("Characters/Player");
-        Ref<LevelView> levelTemplate = Resources::Load<LevelView>("LevelViews/Test01");
-        if (!original || !levelTemplate)
-            return;
-        player = Instantiate(*original);
-        view = &player->AddComponent<PlayerView>();
-        SceneObject* spine = &player->transform().Find("Hips/Spine")->sceneObject();
-        wired = sgtest::SetFields(*view,
-                                  R"({"_animator": {"ref": "p", "component": "Animator"},
-                                      "_rigidbody": {"ref": "p", "component": "Rigidbody"},
-                                      "_trigger": {"ref": "p", "component": "TriggerHandler"},
-                                      "_collisionHandler": {"ref": "p", "component": "CollisionHandler"},
-                                      "_spine": {"ref": "spine"}})",
-                                  {{"p", player.get()}, {"spine", spine}});
-        view->Initialize();
-        level = Instantiate(levelTemplate->sceneObject())->GetComponent<LevelView>();
-        level->Initialize(Vector3(0, 0, -4), shadow);
+        play->player = nullptr;  // the stand-in presenter stays out: these tests pose the player
+        level = InstantiateLevel("Test01");
+        if (level)
+            level->Initialize(Vector3(0, 0, -4), shadow);
     }
-    ~ShippedWindowTest() override { Resources::UnloadAll(); }
 
     // The visible character held at `t` while the wall is carried through it by the real physics
     // steps, 0.05 m a step from 0.6 m in front to 0.6 m behind; true when it reported a contact.
     bool RealContact(GateView& gate, float t) {
         Transform& wallTransform = gate.transform();
         const Vector3 home = wallTransform.position();
-        Animator& animator = *view->animator();
+        Animator& animator = *player->animator();
         bool touched = false;
         for (int i = 12; i >= -12 && !touched; --i) {
             wallTransform.position(Vector3(home.x, home.y, static_cast<float>(i) * 0.05f));
             // Posed again before every step: the frame's animation phase moves the motion on.
-            view->SetMotionTime(t);
+            player->SetMotionTime(t);
             animator.Update(0);
             Frame(Time::fixedDeltaTime());
-            for (const Ref<GateView>& g : view->hitGates())
+            for (const Ref<GateView>& g : player->hitGates())
                 touched = touched || g.get() == &gate;
-            view->ManualLateUpdate();
+            player->ManualLateUpdate();
         }
         wallTransform.position(home);
         Frame(Time::fixedDeltaTime());
-        view->ManualLateUpdate();
+        player->ManualLateUpdate();
         return touched;
     }
 
-    Ref<SceneObject> player;
-    PlayerView* view = nullptr;
-    bool wired = false;
-    Ref<RenderTexture> shadow = New<RenderTexture>(64, 64, 1);
     Ref<LevelView> level;
     PoseProbe probe;
 };
 
 TEST_F(ShippedWindowTest, EachTestWallHasAWindowThatTheSimulationPassesAndItsEdgesDoNot) {
-    ASSERT_TRUE(player && wired && level) << log.Dump();
+    ASSERT_TRUE(character && wired && level) << log.Dump();
     std::string error;
-    ASSERT_TRUE(probe.Build(*view->animator(), scene(), error)) << error;
+    ASSERT_TRUE(probe.Build(*player->animator(), scene(), error)) << error;
     WindowFinder finder(probe, "Sample_Jump", WindowFinder::Settings{});
     const std::vector<Ref<GateView>>& gates = level->gateViews();
     ASSERT_EQ(gates.size(), 3u);
