@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "app/GameTypes.h"
+#include "game/autoplay/AutoplayBot.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/Host.h"
 
@@ -22,5 +25,9 @@ int main(int argc, char** argv) {
     }
     platform::HostHooks hooks;
     hooks.registerTypes = RegisterAllGameTypes;
+    hooks.startAutoplay = [](platform::Scene& scene) {
+        scene.CreateObject("Autoplay").AddComponent<AutoplayBot>();
+        platform::Log::Info("[Autoplay] the bot plays: it drags on the play surface like a finger");
+    };
     return platform::Host::Run(options, hooks);
 }

@@ -37,6 +37,7 @@ void PlayerView::Initialize() {
 }
 
 void PlayerView::SetEnableRagdoll(bool enable) {
+    _ragdoll = enable;
     if (_animator)
         _animator->enabled(!enable);
     if (_rigidbody)
@@ -44,6 +45,7 @@ void PlayerView::SetEnableRagdoll(bool enable) {
 }
 
 void PlayerView::SetMotionTime(float normalizedTime) {
+    _motionTime = normalizedTime;
     if (_animator && _animator->enabled())
         _animator->Play(kJumpState, 0, normalizedTime);
 }

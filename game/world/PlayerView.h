@@ -34,6 +34,12 @@ public:
 
     // One entry per contact begin since the last ManualLateUpdate; repeats are the same wall.
     const std::vector<platform::Ref<GateView>>& hitGates() const { return _hitGates; }
+    // The last value SetMotionTime received (0 before the first call), also while in ragdoll.
+    float motionTime() const { return _motionTime; }
+    // True from SetEnableRagdoll(true) until SetEnableRagdoll(false).
+    bool ragdoll() const { return _ragdoll; }
+    // The animator that poses the character; its object is the root of the limbs.
+    platform::Ref<platform::Animator> animator() const { return _animator; }
 
     static void RegisterFields(platform::TypeBuilder<PlayerView>& t);
 
@@ -44,4 +50,6 @@ private:
     platform::Ref<Corvix::Scripts::Views::CollisionHandler> _collisionHandler;
     platform::Ref<platform::Transform> _spine;
     std::vector<platform::Ref<GateView>> _hitGates;
+    float _motionTime = 0;
+    bool _ragdoll = false;
 };

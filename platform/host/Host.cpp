@@ -128,7 +128,7 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
             return 2;
         }
     }
-    if (!StartupChecks::Pass(options))
+    if (!StartupChecks::Pass(options, static_cast<bool>(hooks.startAutoplay)))
         return 2;
     std::unique_ptr<ScriptedPointerSource> script;
     if (!options.inputScript.empty()) {
@@ -187,6 +187,8 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
                 Log::Info(Str("[Host] shaders prepared in ", Milliseconds(phases.shadersSeconds), " (",
                               phases.shaders, " in the scene)"));
             }
+            if (options.autoplay)
+                hooks.startAutoplay(engine.scene());
             stats.SetStartup(phases);
             status = RunFrames(options, engine, window.get(), capture, stats);
         }

@@ -10,9 +10,14 @@
 
 namespace platform {
 
+class Scene;
+
 struct HostHooks {
     // Registers the serializable types of every layer (called once the engine exists).
     std::function<void()> registerTypes;
+    // Puts the bot into the scene just loaded (window and headless alike); called only for
+    // --autoplay. Unset: the build has no bot and --autoplay is refused before the first frame.
+    std::function<void(Scene&)> startAutoplay;
 };
 
 class Host {

@@ -31,7 +31,7 @@ bool StartupChecks::CanWriteFile(const std::string& path, std::string& error) {
     return true;
 }
 
-bool StartupChecks::Pass(const HostOptions& options) {
+bool StartupChecks::Pass(const HostOptions& options, bool autoplayAvailable) {
     bool ok = true;
     auto refuse = [&ok](const std::string& why) {
         Log::Error(Str("[Host] cannot start: ", why));
@@ -40,9 +40,9 @@ bool StartupChecks::Pass(const HostOptions& options) {
     std::error_code ec;
     if (!options.resources.empty() && !fs::is_directory(options.resources, ec))
         refuse(Str("resource folder '", options.resources, "' is not a folder"));
-    // Listed flags that later work builds: refusing them beats a run that silently ignores them.
-    if (options.autoplay)
-        refuse("--autoplay is not available yet (the bot is not built)");
+    // A flag the program cannot carry out: refusing it beats a run that silently ignores it.
+    if (options.autoplay && !autoplayAvailable)
+        refuse("--autoplay is not available in this program (it brings no bot)");
     std::string why;
     if (!options.screenshot.empty() && !CanWriteFile(options.screenshot, why))
         refuse(Str("screenshot file '", options.screenshot, "' cannot be written: ", why));

@@ -10,7 +10,8 @@ class StartupChecks {
 public:
     // True when the options can be carried out; otherwise logs one line per problem
     // ("[Host] cannot start: ...") and returns false. May create the --screenshot-every folder.
-    static bool Pass(const HostOptions& options);
+    // `autoplayAvailable`: the app brought a bot (HostHooks::startAutoplay).
+    static bool Pass(const HostOptions& options, bool autoplayAvailable);
     // Whether `path` can be created or overwritten as a file; false with `error` set. Leaves
     // no file behind that was not there before.
     static bool CanWriteFile(const std::string& path, std::string& error);

@@ -15,9 +15,6 @@
 namespace platform::detail {
 namespace {
 
-// Closer than this counts as touching (Bullet keeps manifold points a little beyond contact).
-constexpr float kContactOffset = 0.01f;
-
 std::uint64_t PairKey(const Collider& a, const Collider& b) {
     auto ia = static_cast<std::uint32_t>(a.GetInstanceID());
     auto ib = static_cast<std::uint32_t>(b.GetInstanceID());

@@ -28,6 +28,10 @@ class Transform;
 
 namespace detail {
 
+// Closer than this counts as touching (Bullet keeps manifold points a little beyond contact);
+// contacts and the shape check share it, so a pose the check passes is one that sends no contact.
+constexpr float kContactOffset = 0.01f;
+
 struct BodyEntry;
 struct ColliderEntry;
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -126,7 +127,105 @@ struct ClosestHit : public btCollisionWorld::ClosestRayResultCallback {
     }
 };
 
+// Stops at the first touching point on a solid collider of one object. The broadphase filter
+// already drops every other proxy, so the narrowphase only runs against that object.
+struct TargetContact : public btCollisionWorld::ContactResultCallback {
+    detail::BulletWorld* world = nullptr;
+    const btCollisionObject* probe = nullptr;
+    const SceneObject* target = nullptr;
+    bool touching = false;
+
+    bool OwnsTarget(const detail::Proxy& proxy) const {
+        if (proxy.single)
+            return proxy.single->object == target && !proxy.single->collider->isTrigger();
+        for (const detail::ColliderEntry* owner : proxy.childOwner)
+            if (owner && owner->object == target)
+                return true;
+        return false;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (touching)
+            return false;
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const detail::Proxy* p = detail::BulletWorld::ProxyOf(object);
+        return p && OwnsTarget(*p);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                             const btCollisionObjectWrapper* w1, int, int index1) override {
+        if (touching || cp.getDistance() > 0)
+            return 0;
+        const bool firstIsProbe = w0->getCollisionObject() == probe;
+        const btCollisionObject* other = firstIsProbe ? w1->getCollisionObject() : w0->getCollisionObject();
+        const Collider* c = world->ColliderAt(other, firstIsProbe ? index1 : index0);
+        if (c && !c->isTrigger() && &c->sceneObject() == target)
+            touching = true;
+        return 0;
+    }
+};
+
+bool ShapeTouches(detail::BulletWorld& world, btCollisionShape& shape, const btTransform& pose,
+                  const SceneObject& target) {
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
+    TargetContact contact;
+    contact.world = &world;
+    contact.probe = &probe;
+    contact.target = &target;
+    world.dynamics().contactTest(&probe, contact);
+    return contact.touching;
+}
+
 }  // namespace
+
+bool Physics::CheckShapeAgainst(const ShapePrimitive& shape, Vector3 position, Quaternion rotation,
+                                Vector3 scale, const SceneObject& target) {
+    detail::BulletWorld* world = QueryWorld();
+    if (!world)
+        return false;
+    // The sizes a collider's own pieces get, grown by the distance at which contacts count as
+    // touching (Bullet's queries report overlaps only), built on the stack: no allocation.
+    const float grow = detail::kContactOffset;
+    const Vector3 s(std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z));
+    const btTransform pose =
+        detail::ToBt(position, rotation) *
+        btTransform(btQuaternion::getIdentity(), detail::ToBt(Vector3::Scale(shape.center, s)));
+    switch (shape.kind) {
+        case ShapePrimitive::Kind::Box: {
+            const Vector3 h =
+                Vector3::Scale(Vector3(std::fabs(shape.halfExtents.x), std::fabs(shape.halfExtents.y),
+                                       std::fabs(shape.halfExtents.z)),
+                               s) +
+                Vector3(grow, grow, grow);
+            btBoxShape box(detail::ToBt(h));
+            box.setMargin(0);
+            return ShapeTouches(*world, box, pose, target);
+        }
+        case ShapePrimitive::Kind::Sphere: {
+            btSphereShape sphere(
+                std::max(std::fabs(shape.radius) * std::max(s.x, std::max(s.y, s.z)), 1e-4f) + grow);
+            return ShapeTouches(*world, sphere, pose, target);
+        }
+        case ShapePrimitive::Kind::Capsule: {
+            const int d = std::clamp(shape.direction, 0, 2);
+            const float r =
+                std::max(std::fabs(shape.radius) * std::max(s[(d + 1) % 3], s[(d + 2) % 3]), 1e-4f);
+            const float cylinder = std::max(std::fabs(shape.height) * s[d] - 2.0f * r, 0.0f);
+            const float grownRadius = r + grow;
+            if (d == 0) {
+                btCapsuleShapeX capsule(grownRadius, cylinder);
+                return ShapeTouches(*world, capsule, pose, target);
+            }
+            if (d == 2) {
+                btCapsuleShapeZ capsule(grownRadius, cylinder);
+                return ShapeTouches(*world, capsule, pose, target);
+            }
+            btCapsuleShape capsule(grownRadius, cylinder);
+            return ShapeTouches(*world, capsule, pose, target);
+        }
+    }
+    return false;
+}
 
 Vector3 Physics::gravity() {
     return S().gravity;

@@ -12,6 +12,8 @@
 namespace platform {
 
 class Collider;
+class SceneObject;
+struct ShapePrimitive;
 
 class Physics {
 public:
@@ -49,6 +51,14 @@ public:
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = 1e30f,
                         int layerMask = kDefaultRaycastLayers,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
+    // Whether one convex piece, posed at `position` / `rotation` and scaled by `scale` the way a
+    // collider's transform scales its pieces, touches a solid collider on `target` itself (not on
+    // its children): overlaps it or comes as close as contacts count as touching (0.01 m). For trying a pose
+    // before showing it: nothing moves and no contact is sent. Layers and the collision matrix are not
+    // consulted.
+    static bool CheckShapeAgainst(const ShapePrimitive& shape, Vector3 position, Quaternion rotation,
+                                  Vector3 scale, const SceneObject& target);
 
     // Engine start-up: settings back to their defaults.
     static void ResetSettings();

@@ -33,7 +33,6 @@ TEST(HostRun, FlagsThatCannotBeCarriedOutStopBeforeTheFirstFrame) {
          "[Host] cannot start: event file '/dev/null/events.jsonl' cannot be written"},
         {{"--input", "/no/such/input.jsonl"},
          "[Host] cannot start: --input /no/such/input.jsonl: cannot be read"},
-        {{"--autoplay"}, "[Host] cannot start: --autoplay is not available yet"},
         {{"--fixed-step", "0"}, "--fixed-step needs seconds in [0.0001, 1], got '0'"},
         {{"--fixed-step", "-1"}, "--fixed-step needs seconds in [0.0001, 1], got '-1'"},
         {{"--fixed-step", "abc"}, "--fixed-step needs seconds in [0.0001, 1], got 'abc'"},
@@ -112,15 +111,26 @@ TEST_F(HostEvents, EveryLogLineIsInTheFileWithItsFrameAndLevelAndStillOnStandard
 }
 
 TEST_F(HostEvents, ARefusedRunLeavesItsReasonInTheFile) {
-    sgtest::ProcessResult r =
-        RunShadowgates({"--headless", "--scene", "Scenes/Empty", "--autoplay", "--events", eventsPath});
+    sgtest::ProcessResult r = RunShadowgates(
+        {"--headless", "--scene", "Scenes/Empty", "--resources", "/no/such/folder", "--events", eventsPath});
     EXPECT_EQ(r.exitStatus, 2) << r.standardError;
     std::vector<nlohmann::json> events = ReadEvents();
     ASSERT_EQ(events.size(), 1u) << sgtest::ReadTextFile(eventsPath);
     EXPECT_EQ(events[0]["kind"], "log");
     EXPECT_EQ(events[0]["level"], "error");
-    EXPECT_EQ(events[0]["message"],
-              "[Host] cannot start: --autoplay is not available yet (the bot is not built)");
+    EXPECT_EQ(events[0]["message"], "[Host] cannot start: resource folder '/no/such/folder' is not a folder");
+}
+
+// The executable brings its bot: --autoplay runs (here on a scene without a level, where the bot
+// waits for one) instead of being refused.
+TEST_F(HostEvents, AutoplayRunsWithTheBotInTheScene) {
+    sgtest::ProcessResult r = RunShadowgates(
+        {"--headless", "--scene", "Scenes/Sandbox", "--frames", "30", "--autoplay", "--events", eventsPath});
+    ASSERT_EQ(r.exitStatus, 0) << r.standardError;
+    EXPECT_NE(r.standardError.find("[Autoplay] the bot plays"), std::string::npos) << r.standardError;
+    EXPECT_NE(r.standardError.find("[Host] ran 30 frames"), std::string::npos) << r.standardError;
+    for (const nlohmann::json& e : ReadEvents())
+        EXPECT_NE(e["level"], "error") << e.dump();
 }
 
 }  // namespace

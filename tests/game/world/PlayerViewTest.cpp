@@ -73,6 +73,7 @@ TEST_F(PlayerViewTest, RagdollSwitchTogglesAnimatorAndBodyTogether) {
         view->SetEnableRagdoll(row.ragdoll);
         EXPECT_EQ(animator().enabled(), row.animatorEnabled) << "ragdoll " << row.ragdoll;
         EXPECT_EQ(body().isKinematic(), row.kinematic) << "ragdoll " << row.ragdoll;
+        EXPECT_EQ(view->ragdoll(), row.ragdoll);
     }
 }
 
@@ -110,6 +111,7 @@ TEST_F(PlayerViewTest, PosingIsIgnoredInRagdollAndResumesAfterIt) {
     view->SetMotionTime(1);
     animator().Update(0);  // an explicit update would apply a request if one had been made
     EXPECT_NEAR(bone("Hips").localPosition().y, startHips, 1e-5f) << "the pose is left to physics";
+    EXPECT_EQ(view->motionTime(), 1.0f) << "the value asked for is kept, also when it is not shown";
     view->SetEnableRagdoll(false);
     view->SetMotionTime(1);
     animator().Update(0);

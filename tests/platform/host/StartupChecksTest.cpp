@@ -70,7 +70,8 @@ TEST_F(StartupChecksTest, EachRefusalIsOneErrorLineNamingTheFlagOrFile) {
     rows[0] = {
         "missing resource folder", {}, "resource folder '" + (dir / "nope").string() + "' is not a folder"};
     rows[0].options.resources = (dir / "nope").string();
-    rows[1] = {"autoplay", {}, "--autoplay is not available yet"};
+    rows[1] = {
+        "autoplay without a bot", {}, "--autoplay is not available in this program (it brings no bot)"};
     rows[1].options.autoplay = true;
     rows[2] = {"screenshot", {}, "screenshot file '" + blocked + "' cannot be written"};
     rows[2].options.screenshot = blocked;
@@ -79,10 +80,18 @@ TEST_F(StartupChecksTest, EachRefusalIsOneErrorLineNamingTheFlagOrFile) {
     rows[3].options.screenshotDir = blocked;
     for (const Row& row : rows) {
         sgtest::LogCapture log;
-        EXPECT_FALSE(platform::StartupChecks::Pass(row.options)) << row.name;
+        EXPECT_FALSE(platform::StartupChecks::Pass(row.options, false)) << row.name;
         EXPECT_EQ(log.CountErrors(), 1) << row.name << "\n" << log.Dump();
         EXPECT_TRUE(log.HasError("[Host] cannot start: " + row.expected)) << row.name << "\n" << log.Dump();
     }
+}
+
+TEST_F(StartupChecksTest, AutoplayPassesWhenTheProgramBringsABot) {
+    platform::HostOptions options;
+    options.autoplay = true;
+    sgtest::LogCapture log;
+    EXPECT_TRUE(platform::StartupChecks::Pass(options, true)) << log.Dump();
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
 }
 
 TEST_F(StartupChecksTest, AScreenshotFolderIsMadeBeforeTheFirstFrame) {
@@ -90,7 +99,7 @@ TEST_F(StartupChecksTest, AScreenshotFolderIsMadeBeforeTheFirstFrame) {
     options.screenshotEvery = 10;
     options.screenshotDir = (dir / "a" / "b").string();
     sgtest::LogCapture log;
-    EXPECT_TRUE(platform::StartupChecks::Pass(options)) << log.Dump();
+    EXPECT_TRUE(platform::StartupChecks::Pass(options, false)) << log.Dump();
     EXPECT_TRUE(fs::is_directory(dir / "a" / "b"));
     EXPECT_TRUE(fs::is_empty(dir / "a" / "b"));
 }

@@ -1,0 +1,47 @@
+#pragma once
+// The bot's finger: reaches a motion time by dragging on the play surface the way a person does
+// (press, slide at a limited speed, lift and grip again before the finger runs off the screen)
+// through pointer events, so the event system and the input poller get exactly what a finger
+// gives them, the drag threshold included. It steers by the motion time it is told each frame,
+// so drags the game drops (a frame without a physics step) are made up for.
+
+#include "platform/core/MathTypes.h"
+#include "platform/input/QueuedPointerSource.h"
+
+class DragController {
+public:
+    struct Settings {
+        // Speed limit of the finger, in surface widths per second.
+        float maxWidthsPerSecond = 2.0f;
+        // Motion time moved by a drag of one full surface width (the play update's factor).
+        float motionPerWidth = 0.3f;
+        // Closer than this to the target: the finger holds still.
+        float tolerance = 0.004f;
+        // Share of the remaining distance covered per frame near the target. What the finger does
+        // shows in the motion time two frames later, so a larger share would overshoot.
+        float gain = 0.35f;
+        // A finger id of its own, so a mouse or a real finger in a window does not mix with it.
+        int pointerId = 9;
+    };
+
+    DragController(platform::QueuedPointerSource& source, Settings settings);
+
+    // Once a frame, after the game has posed the player: the events for the next frame towards
+    // `target` from `motionTime`. `screenSize` in pixels (the surface covers the screen, its
+    // width is the drag's unit), `thresholdPixels` the event system's drag threshold.
+    void Update(float motionTime, float target, float deltaSeconds, platform::Vector2 screenSize,
+                float thresholdPixels);
+    // Lifts the finger if it is down (next frame).
+    void Release();
+
+    bool isPressed() const { return _pressed; }
+    const Settings& settings() const { return _settings; }
+
+private:
+    platform::QueuedPointerSource& _source;
+    Settings _settings;
+    bool _pressed = false;
+    bool _dragging = false;
+    platform::Vector2 _position;
+    platform::Vector2 _pressPosition;
+};
