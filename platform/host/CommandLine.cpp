@@ -39,7 +39,7 @@ std::string CommandLine::Usage() {
            "  --size WxH              screen size in pixels (default 810x1755)\n"
            "  --screenshot FILE       write the last frame to a PNG (offscreen when headless)\n"
            "  --screenshot-every N DIR  write every Nth frame to DIR as PNGs\n"
-           "  --screenshot-on KIND[+N] FILE  a PNG N frames after the first event of KIND\n"
+           "  --screenshot-on KIND[#N][+F] FILE  a PNG F frames after the Nth event of KIND\n"
            "  --input FILE            scripted pointer events\n"
            "  --autoplay              the bot plays\n"
            "  --events FILE           write events and log lines, one JSON object a line\n"
@@ -98,16 +98,26 @@ bool CommandLine::Parse(const std::vector<std::string>& args, HostOptions& out, 
             if (!path(out.screenshot))
                 return false;
         } else if (a == "--screenshot-on") {
-            // --screenshot-on KIND[+FRAMES] FILE
+            // --screenshot-on KIND[#N][+FRAMES] FILE
             HostOptions::EventShot shot;
             if (!value(v))
                 return false;
             const std::size_t plus = v.find('+');
-            shot.kind = v.substr(0, plus);
+            const std::size_t hash = v.find('#');
+            shot.kind = v.substr(0, std::min(plus, hash));
+            const std::string bad =
+                "--screenshot-on needs KIND, KIND#N or KIND+FRAMES (whole numbers), got '" + v + "'";
+            if (hash != std::string::npos) {
+                const std::size_t end = plus == std::string::npos ? v.size() : plus;
+                if (end < hash || !ToInt(v.substr(hash + 1, end - hash - 1), 1, 1000000, n)) {
+                    error = bad;
+                    return false;
+                }
+                shot.occurrence = static_cast<int>(n);
+            }
             if (plus != std::string::npos) {
                 if (!ToInt(v.substr(plus + 1), 0, 100000, n)) {
-                    error =
-                        "--screenshot-on needs KIND or KIND+FRAMES (frames a whole number), got '" + v + "'";
+                    error = bad;
                     return false;
                 }
                 shot.delayFrames = static_cast<int>(n);

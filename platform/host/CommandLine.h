@@ -25,6 +25,7 @@ struct HostOptions {
     // Pictures taken when an event of a kind first happens (optionally some frames later).
     struct EventShot {
         std::string kind;
+        int occurrence = 1;  // the Nth event of the kind
         int delayFrames = 0;
         std::string file;
     };

@@ -25,7 +25,8 @@ void OffscreenCapture::OnEventLine(std::string_view line) {
         const std::string event =
             colon == std::string::npos ? std::string() : "\"event\":\"" + asked.substr(colon + 1) + "\"";
         if (line.find(kind) != std::string_view::npos &&
-            (event.empty() || line.find(event) != std::string_view::npos))
+            (event.empty() || line.find(event) != std::string_view::npos) &&
+            ++shot.seen == shot.asked.occurrence)
             shot.dueFrame = _frame + shot.asked.delayFrames;
     }
 }
@@ -65,8 +66,9 @@ void OffscreenCapture::AfterFrame(int frameIndex) {
 bool OffscreenCapture::Finish() {
     for (const Shot& shot : _shots)
         if (!shot.taken)
-            Log::Info(Str("[Host] no '", shot.asked.kind, "' event came in time: ", shot.asked.file,
-                          " not written"));
+            Log::Info(Str("[Host] no '", shot.asked.kind, "' event",
+                          shot.asked.occurrence > 1 ? Str(" #", shot.asked.occurrence) : std::string(),
+                          " came in time: ", shot.asked.file, " not written"));
     if (!_lastFile.empty()) {
         if (Screenshot::CaptureScreen(_lastFile)) {
             Log::Info(Str("[Host] screenshot written to ", _lastFile));

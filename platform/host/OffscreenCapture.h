@@ -32,6 +32,7 @@ private:
     bool _dirReady = false;
     struct Shot {
         HostOptions::EventShot asked;
+        int seen = 0;       // events of the kind so far
         int dueFrame = -1;  // -1: its event has not happened yet
         bool taken = false;
     };

@@ -32,11 +32,15 @@ TEST_F(EventShots, FirstEventOfAKindIsPicturedAndAKindThatNeverCameIsReported) {
         SCOPED_TRACE(withEventFile ? "with --events" : "without --events");
         std::filesystem::remove(shot);
         std::vector<std::string> args{"--headless", "--scene", "Scenes/Sandbox", "--frames", "20"};
-        for (const char* kind : {"log+3", "noSuchKind", "log:noSuchEvent"}) {
+        // Sandbox logs fewer than 500 lines in 20 frames.
+        for (const char* kind : {"log+3", "noSuchKind", "log:noSuchEvent", "log#500"}) {
             args.push_back("--screenshot-on");
             args.push_back(kind);
             args.push_back(std::string(kind) == "log+3" ? shot : never);
         }
+        const std::string second = dir + "/second.png";
+        std::filesystem::remove(second);
+        args.insert(args.end(), {"--screenshot-on", "log#2+1", second});
         if (withEventFile) {
             args.push_back("--events");
             args.push_back(dir + "/events.jsonl");
@@ -50,6 +54,9 @@ TEST_F(EventShots, FirstEventOfAKindIsPicturedAndAKindThatNeverCameIsReported) {
             << r.standardError;
         EXPECT_NE(r.standardError.find("[Host] no 'log:noSuchEvent' event came in time"), std::string::npos)
             << r.standardError;
+        EXPECT_NE(r.standardError.find("[Host] no 'log' event #500 came in time"), std::string::npos)
+            << r.standardError;
+        EXPECT_TRUE(IsPng(second)) << r.standardError;
         EXPECT_FALSE(std::filesystem::exists(never));
     }
 }
@@ -60,7 +67,10 @@ TEST_F(EventShots, BadRequestsStopBeforeTheFirstFrame) {
         std::string expected;
     } rows[] = {
         {{"--screenshot-on", "+3", dir + "/a.png"}, "--screenshot-on needs an event kind, got '+3'"},
-        {{"--screenshot-on", "pass+x", dir + "/a.png"}, "--screenshot-on needs KIND or KIND+FRAMES"},
+        {{"--screenshot-on", "pass+x", dir + "/a.png"}, "--screenshot-on needs KIND, KIND#N or KIND+FRAMES"},
+        {{"--screenshot-on", "pass#0", dir + "/a.png"}, "--screenshot-on needs KIND, KIND#N or KIND+FRAMES"},
+        {{"--screenshot-on", "pass+2#3", dir + "/a.png"},
+         "--screenshot-on needs KIND, KIND#N or KIND+FRAMES"},
         {{"--screenshot-on", "pass", ""}, "flag --screenshot-on needs a path, got ''"},
         {{"--screenshot-on", "pass", "/dev/null/a.png"},
          "[Host] cannot start: screenshot file '/dev/null/a.png' cannot be written"},
