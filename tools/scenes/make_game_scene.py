@@ -173,7 +173,8 @@ def effects():
     fx_root = obj("fxRoot", "Effects", children=[
         instance("passColor", "Effects/PassBurst", "PassBurst", (0, 1, 1.5)),
         instance("passColorful", "Effects/ColorfulBurst", "ColorfulBurst", (0, 1, 1.5)),
-        obj("passFx", "PassFx", (0, 0, 1.5), components=[
+        # Between the camera and the wall that has just passed, so the burst is not behind it.
+        obj("passFx", "PassFx", (0, 0, -1.0), components=[
             comp("PassFxView", _colorfulFx=ref("passColorful", "FxView"), _colorFx=ref("passColor", "FxView"))]),
         instance("hitFx", "Effects/HitEffect", "HitEffect", (0, 1, 0)),
         instance("completeFx", "Effects/CompleteFireworks", "CompleteFireworks", (0, 2.5, 6)),
