@@ -247,10 +247,11 @@ TEST_F(BakedLevelsTest, LevelsGetHarderAlongTheList) {
     EXPECT_LT(eases.back().meanGapSeconds, eases.front().meanGapSeconds);
     EXPECT_LT(eases.back().widestMargin, eases.front().widestMargin);
     EXPECT_GT(eases.back().meanPoseChange, eases.front().meanPoseChange) << "poses further apart at the end";
-    // The first level is the easy one: three walls at the ready pose, take-off and the star.
+    // The first level is the easy one: three walls at take-off, the ready pose and the star. Its
+    // first wall asks for a move: a player who never drags meets it in the ready pose and fails.
     std::vector<Wall> first = Walls("LevelViews/" + LevelName(1));
     ASSERT_EQ(first.size(), 3u);
-    const float times[] = {0, 0.25f, 0.5f};
+    const float times[] = {0.25f, 0, 0.5f};
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_NEAR(first[i].mask->motionTime(), times[i], 0.05f) << first[i].name;
 }
