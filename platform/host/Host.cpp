@@ -19,6 +19,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedPointerSource.h"
 #include "platform/input/SdlPointerSource.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderModule.h"
 
@@ -133,6 +134,7 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
             return 2;
         }
     }
+    ProgramCache::SetFolder(options.shaderCache ? ProgramCache::UserFolder() : std::string());
     OffscreenCapture capture(options);
     StartupPhases phases;
     double mark = FrameStats::SecondsSinceStart();
@@ -177,7 +179,8 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
                 phases.shaders = render->PrepareShaders();
                 phases.shadersSeconds = FrameStats::SecondsSinceStart() - mark;
                 Log::Info(Str("[Host] shaders prepared in ", Milliseconds(phases.shadersSeconds), " (",
-                              phases.shaders, " in the scene)"));
+                              phases.shaders, " in the scene; programs ", ProgramCache::counters().loaded,
+                              " from the cache, ", ProgramCache::counters().compiled, " compiled)"));
             }
             stats.SetStartup(phases);
             status = RunFrames(options, engine, window.get(), capture, stats);
