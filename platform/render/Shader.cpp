@@ -433,11 +433,11 @@ void GLProgram::StoreProgram(const std::string& path) const {
         ProgramCache::CountStored();
         return;
     }
-    // Once a process: a folder that cannot be written would say the same for every program.
-    static bool told = false;
-    if (!told)
-        Log::Warning(Str("[Render] program cache: cannot keep '", path, "': ", why));
-    told = true;
+    // Once a folder: one that cannot be written would say the same for every program.
+    static std::string toldFor;
+    if (toldFor != ProgramCache::folder())
+        Log::Info(Str("[Render] program cache: cannot keep '", path, "': ", why));
+    toldFor = ProgramCache::folder();
 }
 
 bool GLProgram::Build(const std::string& shaderName, const std::string& source, std::string& error,

@@ -183,6 +183,22 @@ TEST_F(ProgramCacheTest, WithoutAFolderEveryBuildCompilesAndNothingIsWritten) {
     EXPECT_FALSE(fs::exists(_folder));
 }
 
+// "/dev/null" is a file, so nothing can be made under it, root or not.
+TEST_F(ProgramCacheTest, AFolderThatCannotBeWrittenOnlyCostsTheCache) {
+    ProgramCache::SetFolder("/dev/null/shaders");
+    detail::GLProgram first, second;
+    ASSERT_TRUE(BuildUnlit(first));
+    ASSERT_TRUE(BuildUnlit(second));
+    EXPECT_NE(0u, second.program);
+    EXPECT_EQ(2, ProgramCache::counters().compiled);
+    EXPECT_EQ(0, ProgramCache::counters().stored);
+    int lines = 0;
+    for (const LogCapture::Line& line : log.lines())
+        lines += line.message.find("[Render] program cache: cannot keep '/dev/null/shaders/") == 0;
+    EXPECT_EQ(1, lines) << log.Dump();
+    EXPECT_EQ(0, log.CountErrors()) << log.Dump();
+}
+
 // Sets or clears the three variables the user folder is found from, restoring them afterwards.
 class FolderEnv {
 public:
