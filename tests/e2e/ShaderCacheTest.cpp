@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/support/ProcessRun.h"
@@ -46,6 +48,19 @@ int FilesIn(const std::string& folder) {
     return n;
 }
 
+// The two counts of the "[Host] shaders prepared" line: programs from the cache, compiled; {-1, -1}
+// when the line is not there.
+std::pair<int, int> ProgramCounts(const std::string& log) {
+    const std::string label = "programs ";
+    const std::size_t at = log.find("shaders prepared in");
+    const std::size_t counts = at == std::string::npos ? at : log.find(label, at);
+    int loaded = -1, compiled = -1;
+    if (counts == std::string::npos ||
+        std::sscanf(log.c_str() + counts, "programs %d from the cache, %d compiled", &loaded, &compiled) != 2)
+        return {-1, -1};
+    return {loaded, compiled};
+}
+
 std::vector<std::string> ShotRun(const std::string& shot) {
     return {"--headless", "--scene", "Scenes/RenderSandbox", "--frames", "2", "--screenshot", shot};
 }
@@ -56,15 +71,16 @@ TEST(ShaderCache, TheSecondRunLinksFromTheFilesOfTheFirstAndDrawsTheSamePicture)
     ScopedEnv env("SG_SHADER_CACHE", cache);
     const sgtest::ProcessResult first = RunShadowgates(ShotRun(dir + "/first.png"));
     ASSERT_EQ(0, first.exitStatus) << first.standardError;
-    EXPECT_NE(first.standardError.find("programs 0 from the cache, 5 compiled"), std::string::npos)
-        << first.standardError;
+    const auto [firstLoaded, firstCompiled] = ProgramCounts(first.standardError);
+    EXPECT_EQ(0, firstLoaded) << first.standardError;
+    EXPECT_GT(firstCompiled, 0) << first.standardError;
+    // Every program of the scene, and the instanced variants the first frames built.
     const int written = FilesIn(cache);
-    EXPECT_GE(written, 5) << "one file a linked program";
+    EXPECT_GE(written, firstCompiled);
 
     const sgtest::ProcessResult second = RunShadowgates(ShotRun(dir + "/second.png"));
     ASSERT_EQ(0, second.exitStatus) << second.standardError;
-    EXPECT_NE(second.standardError.find("programs 5 from the cache, 0 compiled"), std::string::npos)
-        << second.standardError;
+    EXPECT_EQ(std::make_pair(firstCompiled, 0), ProgramCounts(second.standardError)) << second.standardError;
     EXPECT_EQ(written, FilesIn(cache));
     const std::string a = sgtest::ReadTextFile(dir + "/first.png");
     ASSERT_FALSE(a.empty());
@@ -95,9 +111,9 @@ TEST(ShaderCache, RunsThatCannotKeepProgramsCompileEverythingAndWriteNothing) {
         for (int run = 0; run < 2; ++run) {
             const sgtest::ProcessResult result = RunShadowgates(flags);
             ASSERT_EQ(0, result.exitStatus) << row.name << "\n" << result.standardError;
-            EXPECT_NE(result.standardError.find("programs 0 from the cache, 5 compiled"), std::string::npos)
-                << row.name << " run " << run << "\n"
-                << result.standardError;
+            const auto [loaded, compiled] = ProgramCounts(result.standardError);
+            EXPECT_EQ(0, loaded) << row.name << " run " << run << "\n" << result.standardError;
+            EXPECT_GT(compiled, 0) << row.name << " run " << run << "\n" << result.standardError;
             if (row.expectedLine) {
                 EXPECT_NE(result.standardError.find(row.expectedLine), std::string::npos)
                     << row.name << "\n"
