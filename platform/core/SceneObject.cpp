@@ -35,12 +35,21 @@ Ref<SceneObject> SceneObject::Create(const std::string& name, Scene* scene) {
     return Ref<SceneObject>(&scene->CreateObject(name));
 }
 
+namespace {
+unsigned long long g_layerChanges = 0;
+}
+
+unsigned long long SceneObject::layerChangeCount() {
+    return g_layerChanges;
+}
+
 void SceneObject::layer(int value) {
     if (value < 0 || value > 31) {
         Log::Error(Str("[Core] layer ", value, " of '", name(), "' is outside 0..31"));
         return;
     }
     _layer = value;
+    ++g_layerChanges;
 }
 
 void SceneObject::SetActive(bool active) {

@@ -31,6 +31,9 @@ public:
     bool CompareTag(const std::string& t) const { return _tag == t; }
     int layer() const { return _layer; }
     void layer(int value);
+    // Bumped on every layer change of any object: a reader that saw the same count before has no
+    // layer to read again.
+    static unsigned long long layerChangeCount();
 
     // True once the object has been torn down (it is about to be freed).
     bool isDestroyed() const { return _destroyed; }

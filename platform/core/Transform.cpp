@@ -11,14 +11,20 @@ namespace platform {
 
 namespace {
 unsigned long long g_worldUpdates = 0;
-}
+unsigned long long g_changes = 0;
+}  // namespace
 
 unsigned long long Transform::worldUpdates() {
     return g_worldUpdates;
 }
 
+unsigned long long Transform::changeCount() {
+    return g_changes;
+}
+
 void Transform::Touch() {
     ++_version;
+    ++g_changes;
     MarkWorldDirty();
 }
 

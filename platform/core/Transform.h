@@ -71,6 +71,9 @@ public:
 
     // Bumped on every change of this transform (not of its parents).
     unsigned version() const { return _version; }
+    // Bumped on every change of any transform: a reader that saw the same count before has no
+    // pose to read again.
+    static unsigned long long changeCount();
     // World matrices computed since the engine started, for tests and benchmarks of the cache.
     static unsigned long long worldUpdates();
 

@@ -46,6 +46,7 @@ std::string CommandLine::Usage() {
            "  --stats                 print frame statistics at exit; a frame record a frame in --events\n"
            "  --uncapped              do not pace the window to 60 fps\n"
            "  --fixed-step S          physics step in seconds, 0.0001 to 1 (default 0.02)\n"
+           "  --no-shader-cache       compile every shader, keep no program binaries\n"
            "  --help                  this text\n";
 }
 
@@ -82,6 +83,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, HostOptions& out, 
             out.stats = true;
         } else if (a == "--uncapped") {
             out.uncapped = true;
+        } else if (a == "--no-shader-cache") {
+            out.shaderCache = false;
         } else if (a == "--resources") {
             if (!path(out.resources))
                 return false;

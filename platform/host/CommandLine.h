@@ -36,6 +36,7 @@ struct HostOptions {
     bool stats = false;              // a summary at exit, and a "frame" record a frame in the event file
     bool uncapped = false;           // the window does not pace frames to the target frame rate
     std::optional<float> fixedStep;  // physics step in seconds; unset: the engine's default
+    bool shaderCache = true;         // linked programs kept in the user's cache folder between runs
 };
 
 class CommandLine {

@@ -20,6 +20,7 @@
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedPointerSource.h"
 #include "platform/input/SdlPointerSource.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderModule.h"
 
@@ -139,6 +140,7 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
             return 2;
         }
     }
+    ProgramCache::SetFolder(options.shaderCache ? ProgramCache::UserFolder() : std::string());
     OffscreenCapture capture(options);
     if (capture.watchesEvents())
         events.Tap([&capture](std::string_view line) { capture.OnEventLine(line); });
@@ -185,7 +187,8 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
                 phases.shaders = render->PrepareShaders();
                 phases.shadersSeconds = FrameStats::SecondsSinceStart() - mark;
                 Log::Info(Str("[Host] shaders prepared in ", Milliseconds(phases.shadersSeconds), " (",
-                              phases.shaders, " in the scene)"));
+                              phases.shaders, " in the scene; programs ", ProgramCache::counters().loaded,
+                              " from the cache, ", ProgramCache::counters().compiled, " compiled)"));
             }
             if (options.autoplay)
                 hooks.startAutoplay(engine.scene());

@@ -180,6 +180,10 @@ BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                                           _config.get());
+    _probeBox = std::make_unique<btBoxShape>(btVector3(1, 1, 1));
+    _probeBox->setMargin(0);
+    _probe = std::make_unique<btCollisionObject>();
+    _probe->setCollisionShape(_probeBox.get());
     _filter = std::make_unique<PairFilter>();
     _dynamics->getPairCache()->setOverlapFilterCallback(_filter.get());
     _dynamics->setGravity(ToBt(Physics::gravity()));
@@ -401,6 +405,7 @@ void BulletWorld::ApplyBodyMotionSettings(BodyEntry& entry) {
     // Kinematic and dynamic bodies take their pose from the transform differently.
     entry.stamp.Clear();
     _boundsCurrent = false;
+    _posesReadAt = kNotRead;
     int flags = rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (body._isKinematic) {
         rb->setMassProps(0, btVector3(0, 0, 0));
@@ -695,13 +700,13 @@ void BulletWorld::RebuildBodyChildren(BodyEntry& body) {
 
 // ---- per step -----------------------------------------------------------------------------
 
-void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
+void BulletWorld::SyncBody(BodyEntry& body, bool forStep, bool posesRead) {
     Rigidbody& r = *body.rigidbody;
     btRigidBody* rb = body.rb();
     Transform& t = *body.transform;
     // A dynamic body not written back yet (new, or its pose set through the Rigidbody) takes
     // the transform's pose whether or not the transform moved.
-    if (!body.stamp.Matches(t) || (!r._isKinematic && !body.written)) {
+    if (!posesRead && (!body.stamp.Matches(t) || (!r._isKinematic && !body.written))) {
         Vector3 p = t.position();
         Quaternion q = t.rotation();
         if (r._isKinematic) {
@@ -725,7 +730,7 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
         AddProxy(body.proxy);
     }
     // Limbs moved by animation carry their colliders along.
-    if (!body.solids.empty()) {
+    if (!posesRead && !body.solids.empty()) {
         bool changed = false;
         btCompoundShape& compound = *body.proxy.compound;
         const btTransform toCenter = body.centerOfMass.inverse();
@@ -775,10 +780,10 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep) {
     }
 }
 
-void BulletWorld::SyncOwnProxy(ColliderEntry& entry, bool forStep) {
+void BulletWorld::SyncOwnProxy(ColliderEntry& entry, bool forStep, bool posesRead) {
     Proxy& proxy = *entry.own;
     Transform& t = *entry.transform;
-    if (!proxy.posed || !entry.stamp.Matches(t)) {
+    if (!posesRead && (!proxy.posed || !entry.stamp.Matches(t))) {
         Vector3 p = t.position();
         Quaternion q = t.rotation();
         if (!proxy.posed || !SamePose(p, q, proxy.position, proxy.rotation)) {
@@ -815,13 +820,22 @@ void BulletWorld::SyncOwnProxy(ColliderEntry& entry, bool forStep) {
 }
 
 void BulletWorld::SyncPoses(bool forStep) {
+    // Nothing moved since every pose was read: a query has only layers to look at, a step only
+    // its per-step settings.
+    const bool posesRead = _posesReadAt == Transform::changeCount() && !_topologyDirty && !_jointsDirty &&
+                           _layerMatrixVersion == Physics::layerMatrixVersion();
+    if (posesRead && !forStep) {
+        if (_layersReadAt != SceneObject::layerChangeCount())
+            SyncLayers();
+        return;
+    }
     if (_topologyDirty)
         Rebuild();
     for (auto& b : _bodies)
-        SyncBody(*b, forStep);
+        SyncBody(*b, forStep, posesRead);
     for (auto& c : _colliders)
         if (c->own)
-            SyncOwnProxy(*c, forStep);
+            SyncOwnProxy(*c, forStep, posesRead);
     // A scale change seen above rebuilds the shapes before Bullet uses them.
     if (_topologyDirty)
         Rebuild();
@@ -829,6 +843,24 @@ void BulletWorld::SyncPoses(bool forStep) {
         RebuildJoints();
     if (_layerMatrixVersion != Physics::layerMatrixVersion())
         RefreshLayers();
+    _posesReadAt = Transform::changeCount();
+    _layersReadAt = SceneObject::layerChangeCount();
+}
+
+void BulletWorld::SyncLayers() {
+    _layersReadAt = SceneObject::layerChangeCount();
+    for (auto& b : _bodies)
+        if (b->object->layer() != b->proxy.layer) {
+            b->proxy.layer = b->object->layer();
+            RemoveProxy(b->proxy);
+            AddProxy(b->proxy);
+        }
+    for (auto& c : _colliders)
+        if (c->own && c->object->layer() != c->own->layer) {
+            c->own->layer = c->object->layer();
+            RemoveProxy(*c->own);
+            AddProxy(*c->own);
+        }
 }
 
 void BulletWorld::RefreshLayers() {
@@ -852,6 +884,13 @@ void BulletWorld::PrepareQueries() {
         return;
     _dynamics->updateAabbs();
     _boundsCurrent = true;
+}
+
+btCollisionObject& BulletWorld::BoxProbe(const btVector3& halfExtents, const btTransform& pose) {
+    // Without a margin the implicit dimensions are the half extents themselves.
+    _probeBox->setImplicitShapeDimensions(halfExtents);
+    _probe->setWorldTransform(pose);
+    return *_probe;
 }
 
 void BulletWorld::WriteBack() {

@@ -182,6 +182,9 @@ public:
     void Step(float dt);
     // Brings Bullet's poses and bounds up to the transforms, for queries between steps.
     void PrepareQueries();
+    // The box that overlap queries test with (no margin), posed and sized for one query: valid
+    // until the next call. Kept, so that a query builds no Bullet objects.
+    btCollisionObject& BoxProbe(const btVector3& halfExtents, const btTransform& pose);
     int stepCount() const { return _stepCount; }
 
     // The collider of a contact or hit: the object and its compound child index.
@@ -210,8 +213,10 @@ private:
     void AddProxy(Proxy& proxy);
     void RemoveProxy(Proxy& proxy);
     void SyncPoses(bool forStep);
-    void SyncBody(BodyEntry& body, bool forStep);
-    void SyncOwnProxy(ColliderEntry& entry, bool forStep);
+    void SyncLayers();
+    // `posesRead`: no transform changed since the last sync read them all.
+    void SyncBody(BodyEntry& body, bool forStep, bool posesRead);
+    void SyncOwnProxy(ColliderEntry& entry, bool forStep, bool posesRead);
     void RefreshLayers();
     void WriteBack();
     void CollectContacts();
@@ -228,6 +233,8 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
     std::unique_ptr<btOverlapFilterCallback> _filter;
+    std::unique_ptr<btBoxShape> _probeBox;
+    std::unique_ptr<btCollisionObject> _probe;
 
     std::vector<std::unique_ptr<ColliderEntry>> _colliders;
     // Parents before children, so writing a pose back never moves a body written before it.
@@ -249,6 +256,12 @@ private:
     // Bullet's bounds match its poses (set by a query's update, cleared by any pose written or
     // step taken): queries in a row between two steps update them once.
     bool _boundsCurrent = false;
+    // Transform::changeCount() when the last sync read every pose (kNotRead: a change the count
+    // does not see, such as a body's settings, came since): queries in a row between two steps,
+    // with nothing moved in between, read the poses once.
+    static constexpr unsigned long long kNotRead = ~0ull;
+    unsigned long long _posesReadAt = kNotRead;
+    unsigned long long _layersReadAt = kNotRead;  // SceneObject::layerChangeCount(), likewise
     float _stepDt = 0.02f;
 };
 

@@ -95,12 +95,9 @@ int RunOverlap(Vector3 center, Vector3 halfExtents, Quaternion orientation, int 
     detail::BulletWorld* world = QueryWorld();
     if (!world)
         return 0;
-    btBoxShape box(
-        detail::ToBt(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z))));
-    box.setMargin(0);
-    btCollisionObject probe;
-    probe.setCollisionShape(&box);
-    probe.setWorldTransform(detail::ToBt(center, orientation));
+    btCollisionObject& probe = world->BoxProbe(
+        detail::ToBt(Vector3(std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z))),
+        detail::ToBt(center, orientation));
     collector.world = world;
     collector.probe = &probe;
     collector.layerMask = layerMask;

@@ -31,8 +31,13 @@ struct GLProgram {
 
     // Compiles and links both stages of `shader`; false with `error` set. `instanced` builds the
     // variant whose per-object matrices are instance attributes.
+    // A program linked from the program cache when it holds this one (ProgramCache).
     bool Build(const std::string& shaderName, const std::string& source, std::string& error,
                bool instanced = false);
+
+private:
+    bool CompileAndLink(const std::string& vs, const std::string& fs, bool retrievable, std::string& error);
+    void StoreProgram(const std::string& path) const;
 };
 
 }  // namespace platform::detail

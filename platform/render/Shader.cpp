@@ -1,5 +1,6 @@
 #include "platform/render/Shader.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 #include "platform/assets/Resources.h"
 #include "platform/core/Log.h"
 #include "platform/render/GLProgram.h"
+#include "platform/render/ProgramCache.h"
 #include "platform/render/RenderDevice.h"
 
 // Render state and property defaults sit in #pragma lines of the GLSL file itself rather than in a
@@ -94,6 +96,75 @@ GLuint CompileStage(GLenum stage, const std::string& text, std::string& error) {
         return 0;
     }
     return s;
+}
+
+// The driver's name for the cache key, and whether it can hand out program binaries at all; asked
+// once per context.
+struct DriverInfo {
+    unsigned generation = 0;
+    bool known = false;
+    bool binaries = false;
+    std::string id;
+};
+
+const DriverInfo& Driver() {
+    static DriverInfo info;
+    if (info.known && info.generation == RenderDevice::generation())
+        return info;
+    info.known = true;
+    info.generation = RenderDevice::generation();
+    auto text = [](GLenum what) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(what));
+        return std::string(s ? s : "");
+    };
+    info.id = text(GL_VENDOR) + "|" + text(GL_RENDERER) + "|" + text(GL_VERSION);
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    info.binaries = formats > 0;
+    static bool told = false;
+    if (!info.binaries && ProgramCache::enabled() && !told) {
+        Log::Info("[Render] program cache off: the driver offers no program binary formats");
+        told = true;
+    }
+    return info;
+}
+
+// "" when programs are not cached.
+std::string CachePathFor(const std::string& vs, const std::string& fs) {
+    if (!ProgramCache::enabled())
+        return {};
+    const DriverInfo& driver = Driver();
+    return driver.binaries ? ProgramCache::PathFor(vs, fs, driver.id) : std::string();
+}
+
+// A program linked from the file at `path`, or 0 (the caller compiles and stores it again).
+GLuint LoadCachedProgram(const std::string& shaderName, const std::string& path) {
+    ProgramCache::Entry entry;
+    std::string why;
+    if (!ProgramCache::Read(path, entry, why)) {
+        if (!why.empty()) {
+            ProgramCache::CountRefused();
+            Log::Info(Str("[Render] program cache: '", path, "' refused (", why, "); compiling '", shaderName,
+                          "' again"));
+        }
+        return 0;
+    }
+    GLuint program = glCreateProgram();
+    glProgramBinary(program, static_cast<GLenum>(entry.format), entry.binary.data(),
+                    static_cast<GLsizei>(entry.binary.size()));
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    // A refused binary leaves an error behind (an unknown format is GL_INVALID_ENUM).
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    if (!ok) {
+        glDeleteProgram(program);
+        ProgramCache::CountRefused();
+        Log::Info(Str("[Render] program cache: the driver refused the binary in '", path, "'; compiling '",
+                      shaderName, "' again"));
+        return 0;
+    }
+    return program;
 }
 
 }  // namespace
@@ -313,14 +384,8 @@ GLProgram::~GLProgram() {
         glDeleteProgram(program);
 }
 
-bool GLProgram::Build(const std::string& shaderName, const std::string& source, std::string& error,
-                      bool instanced) {
-    (void)shaderName;
-    std::string body = StripPragmas(source);
-    std::string vs = std::string("#version 300 es\n#define VERTEX 1\n") + kCommonPrelude + kVertexPrelude +
-                     (instanced ? kInstancedVertexPrelude : "") + "#line 1\n" + body;
-    std::string fs =
-        std::string("#version 300 es\n#define FRAGMENT 1\n") + kCommonPrelude + "#line 1\n" + body;
+bool GLProgram::CompileAndLink(const std::string& vs, const std::string& fs, bool retrievable,
+                               std::string& error) {
     GLuint v = CompileStage(GL_VERTEX_SHADER, vs, error);
     if (!v)
         return false;
@@ -330,7 +395,8 @@ bool GLProgram::Build(const std::string& shaderName, const std::string& source, 
         return false;
     }
     program = glCreateProgram();
-    generation = RenderDevice::generation();
+    if (retrievable)
+        glProgramParameteri(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glAttachShader(program, v);
     glAttachShader(program, f);
     glLinkProgram(program);
@@ -345,6 +411,53 @@ bool GLProgram::Build(const std::string& shaderName, const std::string& source, 
         glDeleteProgram(program);
         program = 0;
         return false;
+    }
+    return true;
+}
+
+void GLProgram::StoreProgram(const std::string& path) const {
+    GLint length = 0;
+    glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    ProgramCache::Entry entry;
+    entry.binary.resize(static_cast<std::size_t>(std::max(length, 0)));
+    GLsizei written = 0;
+    GLenum format = 0;
+    if (length > 0)
+        glGetProgramBinary(program, length, &written, &format, entry.binary.data());
+    entry.binary.resize(static_cast<std::size_t>(std::max(written, 0)));
+    entry.format = format;
+    std::string why;
+    if (entry.binary.empty()) {
+        why = "the driver gave no binary";
+    } else if (ProgramCache::Write(path, entry, why)) {
+        ProgramCache::CountStored();
+        return;
+    }
+    // Once a folder: one that cannot be written would say the same for every program.
+    static std::string toldFor;
+    if (toldFor != ProgramCache::folder())
+        Log::Info(Str("[Render] program cache: cannot keep '", path, "': ", why));
+    toldFor = ProgramCache::folder();
+}
+
+bool GLProgram::Build(const std::string& shaderName, const std::string& source, std::string& error,
+                      bool instanced) {
+    std::string body = StripPragmas(source);
+    std::string vs = std::string("#version 300 es\n#define VERTEX 1\n") + kCommonPrelude + kVertexPrelude +
+                     (instanced ? kInstancedVertexPrelude : "") + "#line 1\n" + body;
+    std::string fs =
+        std::string("#version 300 es\n#define FRAGMENT 1\n") + kCommonPrelude + "#line 1\n" + body;
+    const std::string cachePath = CachePathFor(vs, fs);
+    program = cachePath.empty() ? 0 : LoadCachedProgram(shaderName, cachePath);
+    generation = RenderDevice::generation();
+    if (program) {
+        ProgramCache::CountLoaded();
+    } else {
+        if (!CompileAndLink(vs, fs, !cachePath.empty(), error))
+            return false;
+        ProgramCache::CountCompiled();
+        if (!cachePath.empty())
+            StoreProgram(cachePath);
     }
     objectToWorld = glGetUniformLocation(program, "sg_ObjectToWorld");
     matrixVP = glGetUniformLocation(program, "sg_MatrixVP");

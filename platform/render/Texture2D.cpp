@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/GL.h"
+#include "platform/render/MipChain.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/RenderTexture.h"
 
@@ -186,8 +187,14 @@ unsigned Texture2D::BindableName() {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, _width, _height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      _pixels.data());
-        if (_mipChain)
-            glGenerateMipmap(GL_TEXTURE_2D);
+        if (_mipChain) {
+            std::vector<Color32> level = _pixels, next;
+            int w = _width, h = _height;
+            for (GLint index = 1; HalveMipLevel(level, w, h, next); ++index) {
+                glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, next.data());
+                level.swap(next);
+            }
+        }
         _dirty = false;
     }
     if (_samplerDirty) {

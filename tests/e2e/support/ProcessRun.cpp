@@ -1,6 +1,7 @@
 #include "tests/e2e/support/ProcessRun.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -50,6 +51,8 @@ ProcessResult RunShadowgates(const std::vector<std::string>& args) {
             _exit(127);
         dup2(err, 2);
         dup2(out, 1);
+        // A run never finds programs left by another one, unless the test chose the folder.
+        setenv("SG_SHADER_CACHE", (outputs + "/shader-cache").c_str(), 0);
         execv(cargv[0], cargv.data());
         _exit(127);
     }

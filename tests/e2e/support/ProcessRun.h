@@ -14,7 +14,8 @@ struct ProcessResult {
     long maxRssKilobytes = 0;
 };
 
-// Runs shadowgates with `args`; the path comes from the build (SG_SHADOWGATES_EXE).
+// Runs shadowgates with `args`; the path comes from the build (SG_SHADOWGATES_EXE). Its program
+// cache is a fresh folder of its own unless SG_SHADER_CACHE is set in this process.
 ProcessResult RunShadowgates(const std::vector<std::string>& args);
 
 // A fresh, empty folder for one test, removed by the caller (or left for a look on failure).

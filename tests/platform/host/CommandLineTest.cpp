@@ -77,4 +77,13 @@ TEST(CommandLine, StatsAndUncappedAreOffUnlessGiven) {
     EXPECT_TRUE(options.uncapped);
 }
 
+TEST(CommandLine, NoShaderCacheTurnsTheProgramCacheOff) {
+    platform::HostOptions plain, off;
+    std::string error;
+    ASSERT_TRUE(platform::CommandLine::Parse({"--headless"}, plain, error)) << error;
+    EXPECT_TRUE(plain.shaderCache);
+    ASSERT_TRUE(platform::CommandLine::Parse({"--headless", "--no-shader-cache"}, off, error)) << error;
+    EXPECT_FALSE(off.shaderCache);
+}
+
 }  // namespace

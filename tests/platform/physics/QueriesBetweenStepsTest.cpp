@@ -87,6 +87,30 @@ TEST_F(QueriesBetweenStepsTest, AMoveAnywhereUpTheChainIsSeenByTheNextQuery) {
         }
 }
 
+// Nothing moves between the queries: only the object's layer changes, and the layer masks of the
+// next queries must see it (a static collider, and one on a kinematic body).
+TEST_F(QueriesBetweenStepsTest, ALayerChangedBetweenTwoQueriesIsSeenByTheNext) {
+    auto hitsOn = [](int layer) {
+        return static_cast<int>(
+            Physics::OverlapBox({0, 0, 0}, Vector3(0.05f, 0.05f, 0.05f), Quaternion::identity(), 1 << layer)
+                .size());
+    };
+    for (bool onBody : {false, true}) {
+        SCOPED_TRACE(onBody ? "on a kinematic body" : "static");
+        scene().Clear();
+        SceneObject& box = scene().CreateObject("Box");
+        box.AddComponent<BoxCollider>();
+        if (onBody)
+            box.AddComponent<Rigidbody>().isKinematic(true);
+        engine.Step(0.02f);
+        ASSERT_EQ(hitsOn(0), 1);
+        ASSERT_EQ(hitsOn(5), 0);
+        box.layer(5);
+        EXPECT_EQ(hitsOn(5), 1);
+        EXPECT_EQ(hitsOn(0), 0);
+    }
+}
+
 TEST_F(QueriesBetweenStepsTest, ABodyMovedByAStepIsFoundWhereItWentByTheNextQuery) {
     SceneObject& ball = scene().CreateObject("Ball");
     ball.AddComponent<BoxCollider>().size(Vector3(0.5f, 0.5f, 0.5f));
