@@ -39,6 +39,12 @@ std::string Milliseconds(double seconds) {
     return buf;
 }
 
+// Wall-clock figures go into the start-up lines only with --stats: every other line of a run
+// depends on the seed and the input alone, so two runs give the same event file (a replay).
+std::string Timed(const HostOptions& options, const std::string& text) {
+    return options.stats ? text : std::string();
+}
+
 // Null for a headless run. Headless runs draw only when a picture is asked for; otherwise there
 // is no GL at all.
 std::unique_ptr<WindowHost> OpenDisplay(const HostOptions& options, const OffscreenCapture& capture) {
@@ -87,7 +93,8 @@ int RunFrames(const HostOptions& options, Engine& engine, WindowHost* window, Of
         stats.EndFrame(engine);
         if (frame == 0)
             Log::Info(
-                Str("[Host] first frame done ", Milliseconds(stats.firstFrameDoneSeconds()), " after start"));
+                Str("[Host] first frame done",
+                    Timed(options, Str(" ", Milliseconds(stats.firstFrameDoneSeconds()), " after start"))));
         if (Application::quitRequested()) {
             ++frame;
             Log::Info("[Host] the game asked to quit");
@@ -153,8 +160,8 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
     }
     if (RenderDevice::hasContext()) {
         phases.contextSeconds = FrameStats::SecondsSinceStart() - mark;
-        Log::Info(Str("[Host] GL context (", window ? "window" : "offscreen", ") ready in ",
-                      Milliseconds(phases.contextSeconds)));
+        Log::Info(Str("[Host] GL context (", window ? "window" : "offscreen", ") ready",
+                      Timed(options, " in " + Milliseconds(phases.contextSeconds))));
     }
     FrameStats stats(options.stats, FramesToRun(options, window.get()));
     int status = 2;
@@ -178,15 +185,17 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
             Log::Error(Str("[Host] cannot start: scene '", options.scene, "' did not load"));
         } else {
             phases.sceneSeconds = FrameStats::SecondsSinceStart() - mark;
-            Log::Info(Str("[Host] scene '", options.scene, "' loaded", window ? " in a window" : "", " (",
-                          Milliseconds(phases.sceneSeconds), "; engine and types before it ",
-                          Milliseconds(phases.engineSeconds), ")"));
+            Log::Info(Str(
+                "[Host] scene '", options.scene, "' loaded", window ? " in a window" : "",
+                Timed(options, Str(" (", Milliseconds(phases.sceneSeconds), "; engine and types before it ",
+                                   Milliseconds(phases.engineSeconds), ")"))));
             RenderModule* render = engine.scene().GetModule<RenderModule>();
             if (render && RenderDevice::hasContext()) {
                 mark = FrameStats::SecondsSinceStart();
                 phases.shaders = render->PrepareShaders();
                 phases.shadersSeconds = FrameStats::SecondsSinceStart() - mark;
-                Log::Info(Str("[Host] shaders prepared in ", Milliseconds(phases.shadersSeconds), " (",
+                Log::Info(Str("[Host] shaders prepared",
+                              Timed(options, " in " + Milliseconds(phases.shadersSeconds)), " (",
                               phases.shaders, " in the scene; programs ", ProgramCache::counters().loaded,
                               " from the cache, ", ProgramCache::counters().compiled, " compiled)"));
             }

@@ -52,7 +52,7 @@ int FilesIn(const std::string& folder) {
 // when the line is not there.
 std::pair<int, int> ProgramCounts(const std::string& log) {
     const std::string label = "programs ";
-    const std::size_t at = log.find("shaders prepared in");
+    const std::size_t at = log.find("shaders prepared");
     const std::size_t counts = at == std::string::npos ? at : log.find(label, at);
     int loaded = -1, compiled = -1;
     if (counts == std::string::npos ||
