@@ -213,7 +213,11 @@ void Presenter::ManualFixedUpdate(float fixedDeltaTime) {
         } else {
             if (input->drag()) {
                 const float delta = input->normalizedDelta().y * DragToMotionTime * 6.0f / 6.0f;
+                const float before = _motionTime;
                 _motionTime = std::clamp(_motionTime + delta, 0.0f, 1.0f);
+                // The pose a drag chose, for replays and tests (nothing is written without --events).
+                if (_motionTime != before)
+                    EventLog::Write("motion", {{"motionTime", _motionTime}});
             }
             for (const Ref<GateView>& gate : _level->arrivedGatesOnFrame())
                 if (gate)
