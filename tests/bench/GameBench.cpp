@@ -21,8 +21,10 @@
 
 // The game scene of tests/fixtures/bench playing its one level over and over: sixteen open walls
 // 0.8 m apart, so a still player passes one every ten frames (colour bursts for the first three,
-// the colourful burst and the poppers after that) and the level completes after the sixteenth.
-// Frames are 0.02 s, one physics step each.
+// the colourful burst and the poppers after that); the sixteenth wall's arrival completes the
+// level. Frames are 0.02 s, one physics step each. The completion frame allocates twice outside
+// the step (the completion sequence copies the view groups, and this benchmark's log capture keeps
+// the sequence's log line), which BM_GameFrame shows as a fraction of an allocation per frame.
 
 namespace {
 
