@@ -26,6 +26,9 @@ void LevelView::Initialize(Vector3 speed, Ref<RenderTexture> playerShadowTexture
         Log::Error("[LevelView] Initialize: _gateRoot is not set; the level has no walls");
     }
     _arrivedGates.clear();
+    // Every wall may arrive in the same step; the list is cleared, not freed, after each step.
+    _arrivedGatesOnFrame.clear();
+    _arrivedGatesOnFrame.reserve(_gateViews.size());
     for (const Ref<GateView>& gate : _gateViews) {
         gate->Initialize();
         _arrivedGates[gate->guid()] = false;

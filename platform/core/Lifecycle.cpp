@@ -1,5 +1,7 @@
 #include "platform/core/Lifecycle.h"
 
+#include <deque>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -12,13 +14,49 @@
 
 namespace platform {
 namespace {
-std::vector<Ref<Component>> SnapshotComponents(const SceneObject& o) {
-    std::vector<Ref<Component>> out;
+void SnapshotComponents(const SceneObject& o, std::vector<Ref<Component>>& out) {
+    out.clear();
     out.reserve(o.components().size());
     for (auto& c : o.components())
         out.emplace_back(c.get());
+}
+
+std::vector<Ref<Component>> SnapshotComponents(const SceneObject& o) {
+    std::vector<Ref<Component>> out;
+    SnapshotComponents(o, out);
     return out;
 }
+
+// The lists of RefreshActivity, one pair per nesting depth (an OnEnable may switch other objects
+// on or off, which runs RefreshActivity again while the outer call walks its lists). They keep
+// their capacity, so switching an effect on or off in a physics step allocates nothing once each
+// depth has seen its largest tree. A deque, so a deeper pair never moves the outer ones.
+struct ActivityLists {
+    std::vector<Ref<SceneObject>> changed;
+    std::vector<Ref<Component>> components;
+};
+std::deque<ActivityLists> g_activityLists;
+std::size_t g_activityDepth = 0;
+
+class ActivityListsInUse {
+public:
+    ActivityListsInUse() {
+        if (g_activityLists.size() <= g_activityDepth)
+            g_activityLists.emplace_back();
+        _lists = &g_activityLists[g_activityDepth++];
+    }
+    ~ActivityListsInUse() {
+        _lists->changed.clear();
+        _lists->components.clear();
+        --g_activityDepth;
+    }
+    ActivityListsInUse(const ActivityListsInUse&) = delete;
+    ActivityListsInUse& operator=(const ActivityListsInUse&) = delete;
+    ActivityLists& operator*() const { return *_lists; }
+
+private:
+    ActivityLists* _lists;
+};
 
 void CollectChanged(SceneObject& o, bool parentActive, std::vector<Ref<SceneObject>>& changed);
 
@@ -114,7 +152,9 @@ void CollectChanged(SceneObject& o, bool parentActive, std::vector<Ref<SceneObje
 
 void Lifecycle::RefreshActivity(SceneObject& object) {
     bool parentActive = object._parent ? object._parent->_activeInHierarchy : true;
-    std::vector<Ref<SceneObject>> changed;
+    const ActivityListsInUse inUse;
+    std::vector<Ref<SceneObject>>& changed = (*inUse).changed;
+    std::vector<Ref<Component>>& components = (*inUse).components;
     CollectChanged(object, parentActive, changed);
     for (auto& ref : changed)
         ref->_activeInHierarchy = !ref->_activeInHierarchy;
@@ -122,7 +162,8 @@ void Lifecycle::RefreshActivity(SceneObject& object) {
         if (!ref || !ref->_live)
             continue;
         bool active = ref->_activeInHierarchy;
-        for (auto& c : SnapshotComponents(*ref)) {
+        SnapshotComponents(*ref, components);
+        for (auto& c : components) {
             if (!c || !ref || ref->_activeInHierarchy != active)
                 continue;
             if (active) {

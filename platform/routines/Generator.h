@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/routines/Coroutine.h"
+#include "platform/routines/RoutinePool.h"
 
 namespace platform {
 
@@ -23,6 +24,11 @@ public:
     struct promise_type {
         // The yielded value lives in the suspended co_yield expression until the next resume.
         const T* current = nullptr;
+
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeRoutineBlock(frame, size);
+        }
 
         Generator get_return_object() { return Generator(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }

@@ -21,6 +21,7 @@
 #include <type_traits>
 
 #include "platform/routines/Coroutine.h"
+#include "platform/routines/RoutinePool.h"
 #include "platform/routines/WaitInstructions.h"
 
 namespace platform {
@@ -60,6 +61,12 @@ public:
         WaitCondition* condition = nullptr;
         std::shared_ptr<WaitCondition> ownedCondition;
         bool failed = false;
+
+        // Frames come from the routine pool, so starting a routine in a physics step is free.
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineBlock(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeRoutineBlock(frame, size);
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         coro::suspend_always initial_suspend() noexcept { return {}; }

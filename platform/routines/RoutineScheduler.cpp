@@ -5,6 +5,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/ModuleCatalog.h"
 #include "platform/core/Time.h"
+#include "platform/routines/RoutinePool.h"
 
 // Waiters on a handle are resumed from a ready list drained at the end of the routine phase,
 // not from inside the finishing routine's step: resuming one coroutine from within another
@@ -30,11 +31,10 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour& host, Routine routine) {
-    auto task = std::make_shared<RoutineTask>();
+    auto task = std::allocate_shared<RoutineTask>(detail::RoutinePoolAllocator<RoutineTask>());
     task->_host = Ref<Behaviour>(&host);
     task->_hostKey = &host;
     task->_self = task;
-    task->_stack.reserve(4);
     if (routine.valid())
         task->_stack.push_back(routine.Release());
     _tasks.push_back(task);

@@ -3,6 +3,8 @@
 // instructions. One per running engine, as a module of its scene. Never resumes one coroutine from inside
 // another (no symmetric transfer): every resume is made here, from a plain loop.
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -18,6 +20,33 @@ class Scene;
 
 namespace detail {
 
+// The frames of one task, the started routine first and the running child last. The first
+// kInline live inside the task (which is pooled), so starting a routine allocates no stack;
+// deeper nesting spills to a vector that keeps its capacity.
+class FrameStack {
+public:
+    static constexpr std::size_t kInline = 8;
+    bool empty() const { return _size == 0; }
+    Routine::Handle& back() { return _size <= kInline ? _inline[_size - 1] : _spill[_size - 1 - kInline]; }
+    void push_back(Routine::Handle h) {
+        if (_size < kInline)
+            _inline[_size] = h;
+        else
+            _spill.push_back(h);
+        ++_size;
+    }
+    void pop_back() {
+        if (_size > kInline)
+            _spill.pop_back();
+        --_size;
+    }
+
+private:
+    std::array<Routine::Handle, kInline> _inline {};
+    std::vector<Routine::Handle> _spill;
+    std::size_t _size = 0;
+};
+
 class RoutineTask {
 public:
     bool finished() const { return _finished; }
@@ -27,7 +56,7 @@ private:
     enum class Wait { Run, NextFrame, Seconds, Handle, Condition };
     Ref<Behaviour> _host;
     const Behaviour* _hostKey = nullptr;
-    std::vector<Routine::Handle> _stack;  // [0] is the started routine, back() the running child
+    FrameStack _stack;
     Wait _wait = Wait::Run;
     int _minFrame = 0;
     float _startTime = 0;

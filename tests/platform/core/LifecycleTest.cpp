@@ -194,3 +194,43 @@ TEST_F(LifecycleTest, InvokeRunsAfterItsDelayByCallableOrByName) {
     EXPECT_EQ(inv.pings, std::vector<int>{3});
     EXPECT_FALSE(inv.IsInvoking());
 }
+
+TEST_F(LifecycleTest, ASwitchMadeInsideOnEnableOrOnDisableRunsWholeAndTheOuterSwitchStillReachesEveryObject) {
+    // Switches `other` along with its own object, from inside the outer switch's walk.
+    struct Switcher : Behaviour {
+        void OnEnable() override {
+            if (other)
+                other->SetActive(true);
+        }
+        void OnDisable() override {
+            if (other)
+                other->SetActive(false);
+        }
+        Ref<SceneObject> other;  // the scene's tear-down may destroy it first
+    };
+    SceneObject& p = scene().CreateObject("p");
+    SceneObject& c1 = scene().CreateObject("c1", &p);
+    SceneObject& c2 = scene().CreateObject("c2", &p);
+    SceneObject& x = scene().CreateObject("x");
+    SceneObject& y = scene().CreateObject("y", &x);
+    p.AddComponent<Recorder>();
+    c1.AddComponent<Switcher>().other =
+        Ref<SceneObject>(&x);  // before c1's recorder: the inner switch comes first
+    c1.AddComponent<Recorder>();
+    c2.AddComponent<Recorder>();
+    x.AddComponent<Recorder>();
+    y.AddComponent<Recorder>();
+
+    g_events.clear();
+    p.SetActive(false);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p:OnDisable", "x:OnDisable", "y:OnDisable", "c1:OnDisable",
+                                                  "c2:OnDisable"}));
+    EXPECT_FALSE(y.activeInHierarchy());
+
+    g_events.clear();
+    p.SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"p:OnEnable", "x:OnEnable", "y:OnEnable", "c1:OnEnable",
+                                                  "c2:OnEnable"}));
+    EXPECT_TRUE(y.activeInHierarchy());
+    EXPECT_TRUE(c2.activeInHierarchy());
+}
