@@ -23,6 +23,8 @@ using namespace platform;
 namespace {
 
 const char* const kJumpState = "Sample_Jump";
+// The play update's motion time per drag across the play surface's width.
+constexpr float kMotionPerSurfaceWidth = 0.3f;
 
 std::string WithoutCloneSuffix(const std::string& name) {
     const std::string suffix = "(Clone)";
@@ -82,6 +84,8 @@ void AutoplayBot::Update() {
         return;
     if (!_player)
         _player = scene->FindObjectOfType<PlayerView>();
+    if (!_surface)
+        _surface = scene->FindObjectOfType<Corvix::Scripts::Views::Ui::ScreenInputPoller>();
     if (!_level || IsLeaving(*_level)) {
         ForgetLevel();
         Ref<LevelView> found = scene->FindObjectOfType<LevelView>();
@@ -219,8 +223,18 @@ void AutoplayBot::Steer() {
         _wallSpeed = (_lastZ - z) / Time::deltaTime();
     _lastWall = first;
     _lastZ = z;
+    // The play update divides a drag's pixels by the surface's width in UI units, which differ
+    // from pixels whenever the canvas scales (the game renders below the window's size).
+    const float surfaceWidth = _surface ? _surface->rect().width : 0.0f;
+    if (surfaceWidth > 0 && Screen::width() > 0)
+        _finger->motionPerWidth(kMotionPerSurfaceWidth * static_cast<float>(Screen::width()) / surfaceWidth);
+    // The game keeps only the last drag before each physics step: with more frames than steps,
+    // the moves of the frames without one are lost, and the finger's speed shrinks by that share.
+    const float stepShare = Time::fixedDeltaTime() > 0 && Time::deltaTime() > 0
+                                ? std::min(1.0f, Time::deltaTime() / Time::fixedDeltaTime())
+                                : 1.0f;
     const DragController::Settings& finger = _finger->settings();
-    const AimSettings aimSettings{_wallSpeed, finger.maxWidthsPerSecond * finger.motionPerWidth,
+    const AimSettings aimSettings{_wallSpeed, finger.maxWidthsPerSecond * finger.motionPerWidth * stepShare,
                                   kPassingDepth};
     const std::optional<float> aim =
         ChooseAim(&ahead[0], first + 1 < _walls.size() ? &ahead[1] : nullptr, aimSettings);

@@ -8,8 +8,8 @@
 //   [Autoplay] Test01 wall 2/3 Wall2: window 0.465-0.730 (aim 0.597) pass
 //   {"kind":"autoplay","event":"window","level":"Test01","wall":"Wall2","index":2,"from":0.465,"to":0.73}
 //   {"kind":"autoplay","event":"outcome","level":"Test01","wall":"Wall2","index":2,"result":"pass"}
-// Indices count from 1. It reads the game only through LevelView, GateView and PlayerView, and
-// keeps nothing of a level once the next one is seen.
+// Indices count from 1. It reads the game only through LevelView, GateView, PlayerView and the
+// play surface's ScreenInputPoller, and keeps nothing of a level once the next one is seen.
 
 #include <memory>
 #include <optional>
@@ -22,6 +22,7 @@
 #include "game/autoplay/WindowFinder.h"
 #include "game/world/LevelView.h"
 #include "game/world/PlayerView.h"
+#include "kit/views/ui/ScreenInputPoller.h"
 #include "platform/core/Behaviour.h"
 
 class AutoplayBot final : public platform::Behaviour {
@@ -68,5 +69,7 @@ private:
     std::size_t _lastWall = static_cast<std::size_t>(-1);
     float _lastZ = 0;
     platform::QueuedPointerSource* _source = nullptr;  // owned by the input module
+    // The play surface whose drags the game reads, for how far a screen width moves the motion.
+    platform::Ref<Corvix::Scripts::Views::Ui::ScreenInputPoller> _surface;
     std::optional<DragController> _finger;
 };

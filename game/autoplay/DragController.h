@@ -13,7 +13,8 @@ public:
     struct Settings {
         // Speed limit of the finger, in surface widths per second.
         float maxWidthsPerSecond = 2.0f;
-        // Motion time moved by a drag of one full surface width (the play update's factor).
+        // Motion time moved by a drag of one full screen width. The play update gives 0.3 per
+        // width of the play surface in UI units, so the bot sets it from the surface's size.
         float motionPerWidth = 0.3f;
         // Closer than this to the target: the finger holds still.
         float tolerance = 0.004f;
@@ -36,6 +37,7 @@ public:
 
     bool isPressed() const { return _pressed; }
     const Settings& settings() const { return _settings; }
+    void motionPerWidth(float value) { _settings.motionPerWidth = value; }
 
 private:
     platform::QueuedPointerSource& _source;

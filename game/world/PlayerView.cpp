@@ -37,11 +37,18 @@ void PlayerView::Initialize() {
 }
 
 void PlayerView::SetEnableRagdoll(bool enable) {
+    // The fall turns the root with the pelvis body; the way back to the animated character puts
+    // it upright as it stood when the fall began, or every later pose would be tumbled with it.
+    const bool standUp = !enable && _ragdoll;
+    if (enable && !_ragdoll)
+        _standingRotation = transform().localRotation();
     _ragdoll = enable;
     if (_animator)
         _animator->enabled(!enable);
     if (_rigidbody)
         _rigidbody->isKinematic(!enable);
+    if (standUp)
+        transform().localRotation(_standingRotation);
 }
 
 void PlayerView::SetMotionTime(float normalizedTime) {

@@ -36,7 +36,8 @@ public:
     const std::vector<platform::Ref<GateView>>& hitGates() const { return _hitGates; }
     // The last value SetMotionTime received (0 before the first call), also while in ragdoll.
     float motionTime() const { return _motionTime; }
-    // True from SetEnableRagdoll(true) until SetEnableRagdoll(false).
+    // True from SetEnableRagdoll(true) until SetEnableRagdoll(false), which stands the root up
+    // again in the rotation it had when the ragdoll began (the position is the caller's).
     bool ragdoll() const { return _ragdoll; }
     // The animator that poses the character; its object is the root of the limbs.
     platform::Ref<platform::Animator> animator() const { return _animator; }
@@ -52,4 +53,5 @@ private:
     std::vector<platform::Ref<GateView>> _hitGates;
     float _motionTime = 0;
     bool _ragdoll = false;
+    platform::Quaternion _standingRotation;
 };

@@ -188,4 +188,54 @@ TEST_F(ShippedWindowTest, EachTestWallHasAWindowThatTheSimulationPassesAndItsEdg
     EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
 }
 
+// The windows belong to the wall and the jump alone: asking again, or after the character fell
+// over and was set up again the way a new level sets it up (ragdoll off, position back to the
+// origin), finds the same stretches to the sample.
+TEST_F(ShippedWindowTest, WindowsAreTheSameWhenAskedAgainAndAfterAFall) {
+    ASSERT_TRUE(character && wired && level) << log.Dump();
+    std::string error;
+    ASSERT_TRUE(probe.Build(*player->animator(), scene(), error)) << error;
+    WindowFinder finder(probe, "Sample_Jump", WindowFinder::Settings{});
+    const std::vector<Ref<GateView>>& gates = level->gateViews();
+    ASSERT_EQ(gates.size(), 3u);
+    auto findAll = [&] {
+        std::vector<std::vector<MotionWindow>> all(gates.size());
+        for (std::size_t i = 0; i < gates.size(); ++i)
+            finder.Find(gates[i]->sceneObject(), 0.0f, all[i]);
+        return all;
+    };
+    const std::vector<std::vector<MotionWindow>> first = findAll();
+
+    player->SetMotionTime(0.8f);  // the visible character elsewhere in the jump changes nothing
+    Frames(3);
+    const std::vector<std::vector<MotionWindow>> again = findAll();
+
+    player->SetEnableRagdoll(true);
+    for (int i = 0; i < 90; ++i) {
+        player->AddForce((Vector3::forward() + Vector3::up() * 0.5f) * 2000.0f);
+        Frame(Time::fixedDeltaTime());
+    }
+    player->SetEnableRagdoll(false);
+    player->transform().position(Vector3::zero());
+    player->SetMotionTime(0);
+    Frames(3);
+    const std::vector<std::vector<MotionWindow>> afterFall = findAll();
+
+    const char* names[] = {"asked again", "after a fall"};
+    const std::vector<std::vector<MotionWindow>>* later[] = {&again, &afterFall};
+    for (int k = 0; k < 2; ++k) {
+        for (std::size_t i = 0; i < gates.size(); ++i) {
+            const std::vector<MotionWindow>& a = first[i];
+            const std::vector<MotionWindow>& b = (*later[k])[i];
+            ASSERT_FALSE(a.empty()) << "wall " << i + 1;
+            ASSERT_EQ(a.size(), b.size()) << names[k] << ", wall " << i + 1;
+            for (std::size_t w = 0; w < a.size(); ++w) {
+                EXPECT_FLOAT_EQ(a[w].from, b[w].from) << names[k] << ", wall " << i + 1;
+                EXPECT_FLOAT_EQ(a[w].to, b[w].to) << names[k] << ", wall " << i + 1;
+            }
+        }
+    }
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
+}
+
 }  // namespace

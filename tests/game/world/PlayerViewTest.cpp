@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,37 @@ TEST_F(PlayerViewTest, ForcePushesOnlyTheRagdoll) {
     EXPECT_TRUE(body().isKinematic());
     Frame(dt);
     EXPECT_GT(body().velocity().z, -1.0f) << "animated again: the push is ignored";
+}
+
+// A fall tumbles the root with the pelvis body; the presenter puts only the position back. Each
+// row starts from a standing yaw and must stand in exactly that yaw again, upright.
+TEST_F(PlayerViewTest, BackFromTheRagdollTheRootStandsAsBeforeTheFall) {
+    ASSERT_TRUE(player && fieldsSet) << log.Dump();
+    const float dt = Time::fixedDeltaTime();
+    for (float yawDegrees : {0.0f, 30.0f}) {
+        const Quaternion standing = Quaternion::Euler(0, yawDegrees, 0);
+        player->transform().SetPositionAndRotation(Vector3::zero(), standing);
+        for (int i = 0; i < 5; ++i) {
+            view->SetMotionTime(0);
+            Frame(dt);
+        }
+        view->SetEnableRagdoll(true);
+        for (int i = 0; i < 60; ++i) {
+            view->AddForce((Vector3::forward() + Vector3::up() * 0.5f) * 2000.0f);
+            Frame(dt);
+        }
+        ASSERT_LT(std::fabs(Quaternion::Dot(player->transform().rotation(), standing)), 0.99f)
+            << "yaw " << yawDegrees << ": the fall must have turned the root for the row to mean anything";
+        view->SetEnableRagdoll(false);
+        player->transform().position(Vector3::zero());
+        Frame(dt);
+        EXPECT_GT(std::fabs(Quaternion::Dot(player->transform().rotation(), standing)), 0.99999f)
+            << "yaw " << yawDegrees;
+        view->SetMotionTime(0);
+        animator().Update(0);
+        EXPECT_NEAR(bone("Hips").position().y, 1.00189f, 1e-3f)
+            << "yaw " << yawDegrees << ": the hips stand up";
+    }
 }
 
 TEST_F(PlayerViewTest, PositionIsTheSpinesWorldPosition) {
