@@ -57,7 +57,10 @@ void AutoplayBot::Start() {
     auto source = std::make_unique<QueuedPointerSource>();
     _source = source.get();
     input->AddSource(std::move(source));
-    _finger.emplace(*_source, DragController::Settings{});
+    // A brisk swipe: four screen widths a second (a phone screen is some 7 cm wide).
+    DragController::Settings finger;
+    finger.maxWidthsPerSecond = 4.0f;
+    _finger.emplace(*_source, finger);
 }
 
 void AutoplayBot::OnDestroy() {
