@@ -8,7 +8,7 @@ exe=$1
 dir=$2
 rm -rf "$dir"
 mkdir -p "$dir"
-"$exe" --scene Scenes/Game --size 405x878 --frames 360 --events "$dir/events.jsonl" &
+"$exe" --scene Scenes/Game --size 405x878 --frames 600 --events "$dir/events.jsonl" &
 pid=$!
 win=""
 for _ in $(seq 200); do
@@ -21,8 +21,12 @@ if [ -z "$win" ]; then
   kill "$pid"
   exit 1
 fi
-# Past the one-second start pause (drags during it are dropped by the game).
-sleep 2
+# Past the one-second start pause (drags during it are dropped by the game): the drag starts as
+# soon as the event file says the walls move, whatever speed the build runs at.
+for _ in $(seq 400); do
+  grep -q '"kind":"level","event":"started"' "$dir/events.jsonl" 2>/dev/null && break
+  sleep 0.05
+done
 xdotool mousemove --window "$win" 200 700 mousedown 1
 for y in 680 640 600 560 520 480; do
   sleep 0.05
