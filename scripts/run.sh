@@ -18,7 +18,7 @@ RUN="--headless --scene Scenes/Game --frame-time 0.033333333 --seed 1"
 echo "No display: the bot plays the level list headless (about a minute)."
 status=0
 # One lap of the level list, at 30 frames a second to keep the run short. The second completion is the first with dancers.
-"$BIN" $RUN --autoplay --frames 7500 --events out/events.jsonl \
+"$BIN" $RUN --autoplay --frames 9000 --events out/events.jsonl \
   --screenshot-on pass+6 out/pass.png --screenshot-on level:completed#2+75 out/complete.png \
   "$@" > out/autoplay.txt 2> out/run.log || status=$?
 # Nobody steers here: the character keeps its first pose and hits the first wall that asks for another.
