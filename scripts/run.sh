@@ -15,7 +15,7 @@ fi
 mkdir -p out
 rm -f out/pass.png out/hit.png out/complete.png
 RUN="--headless --scene Scenes/Game --frame-time 0.033333333 --seed 1"
-echo "No display: the bot plays the level list headless (about a minute)."
+echo "No display: the bot plays one lap of the level list headless (a few minutes)."
 status=0
 # One lap of the level list, at 30 frames a second to keep the run short. The second completion is the first with dancers.
 "$BIN" $RUN --autoplay --frames 9000 --events out/events.jsonl \
