@@ -93,39 +93,19 @@ float LargestScale(const Transform& t) {
 }  // namespace
 
 bool PoseRaster::Load(const std::string& characterPath, const std::string& state, std::string& error) {
-    Ref<SceneObject> original = Resources::LoadTemplate(characterPath, error);
-    if (!original)
-        return false;
-    _character = Instantiate(*original);
-    if (!_character) {
-        error = "template '" + characterPath + "' could not be instantiated";
-        return false;
-    }
-    _animator = _character->GetComponent<Animator>();
-    if (!_animator) {
-        error = "template '" + characterPath + "' has no Animator on its root";
-        return false;
-    }
-    if (!_animator->HasState(0, Animator::StringToHash(state))) {
-        error = "the controller of '" + characterPath + "' has no state '" + state + "' on layer 0";
-        return false;
-    }
-    _state = state;
-    return true;
+    return _body.Load(characterPath, state, error);
 }
 
 void PoseRaster::Pose(float normalizedTime) {
-    if (!_animator)
-        return;
-    _animator->Play(_state, 0, normalizedTime);
-    _animator->Update(0);
+    _body.Pose(normalizedTime);
 }
 
 MaskGrid PoseRaster::Cover(const RasterFrame& frame) const {
     MaskGrid grid(frame.width, frame.height);
-    if (!_character)
+    SceneObject* character = _body.character();
+    if (!character)
         return grid;
-    for (const Ref<MeshRenderer>& renderer : _character->GetComponentsInChildren<MeshRenderer>()) {
+    for (const Ref<MeshRenderer>& renderer : character->GetComponentsInChildren<MeshRenderer>()) {
         if (!renderer->enabled())
             continue;
         Ref<MeshFilter> filter = renderer->sceneObject().GetComponent<MeshFilter>();
@@ -143,7 +123,7 @@ MaskGrid PoseRaster::Cover(const RasterFrame& frame) const {
                          projected[triangles[i + 2]]);
     }
     std::vector<ShapePrimitive> pieces;
-    for (const Ref<Collider>& collider : _character->GetComponentsInChildren<Collider>()) {
+    for (const Ref<Collider>& collider : character->GetComponentsInChildren<Collider>()) {
         if (!collider->enabled())
             continue;
         const Transform& t = collider->sceneObject().transform();

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
+#include "tools/character/PosableCharacter.h"
 #include "tools/levelbake/MaskGrid.h"
 
 // The wall-space window of a grid: cell (0, 0) has its bottom-left corner at (left, bottom).
@@ -29,10 +29,8 @@ public:
     // Cells whose centre is inside the projection of a visible mesh or of a collider.
     MaskGrid Cover(const RasterFrame& frame) const;
 
-    platform::SceneObject* character() const { return _character.get(); }
+    platform::SceneObject* character() const { return _body.character(); }
 
 private:
-    platform::Ref<platform::SceneObject> _character;
-    platform::Ref<platform::Animator> _animator;
-    std::string _state;
+    PosableCharacter _body;
 };

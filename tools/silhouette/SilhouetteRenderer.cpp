@@ -20,24 +20,8 @@ using namespace platform;
 
 bool SilhouetteRenderer::Load(const std::string& characterPath, const std::string& state,
                               std::string& error) {
-    Ref<SceneObject> original = Resources::LoadTemplate(characterPath, error);
-    if (!original)
+    if (!_body.Load(characterPath, state, error))
         return false;
-    _character = Instantiate(*original);
-    if (!_character) {
-        error = "template '" + characterPath + "' could not be instantiated";
-        return false;
-    }
-    _animator = _character->GetComponent<Animator>();
-    if (!_animator) {
-        error = "template '" + characterPath + "' has no Animator on its root";
-        return false;
-    }
-    if (!_animator->HasState(0, Animator::StringToHash(state))) {
-        error = "the controller of '" + characterPath + "' has no state '" + state + "' on layer 0";
-        return false;
-    }
-    _state = state;
     Ref<SceneObject> eye = SceneObject::Create("SilhouetteCamera");
     eye->transform().position({0, kCentreY, -10});
     _camera = eye->AddComponent<Camera>();
@@ -51,14 +35,13 @@ bool SilhouetteRenderer::Load(const std::string& characterPath, const std::strin
 
 bool SilhouetteRenderer::Draw(float normalizedTime, int sizePixels, bool whiteBackground,
                               std::vector<unsigned char>& rgba, std::string& error) {
-    if (!_animator || !_camera) {
+    if (!_body.animator() || !_camera) {
         error = "nothing loaded";
         return false;
     }
     Screen::SetResolution(sizePixels, sizePixels, false);
     _camera->backgroundColor(whiteBackground ? Color(1, 1, 1, 1) : Color(0, 0, 0, 0));
-    _animator->Play(_state, 0, normalizedTime);
-    _animator->Update(0);
+    _body.Pose(normalizedTime);
     Engine* engine = Engine::current();
     if (!engine) {
         error = "no engine";

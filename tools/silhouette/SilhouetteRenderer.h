@@ -9,6 +9,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "tools/character/PosableCharacter.h"
 #include "tools/silhouette/SilhouetteOptions.h"
 
 class SilhouetteRenderer {
@@ -26,8 +27,8 @@ public:
     bool Draw(float normalizedTime, int sizePixels, bool whiteBackground, std::vector<unsigned char>& rgba,
               std::string& error);
 
-    platform::Animator* animator() const { return _animator.get(); }
-    platform::SceneObject* character() const { return _character.get(); }
+    platform::Animator* animator() const { return _body.animator(); }
+    platform::SceneObject* character() const { return _body.character(); }
 
     // The whole command: makes an engine and an offscreen context, draws every time of
     // `options` side by side and writes the PNG. Returns the exit status (0 written, 1 failed),
@@ -35,10 +36,8 @@ public:
     static int Run(const SilhouetteOptions& options);
 
 private:
-    platform::Ref<platform::SceneObject> _character;
-    platform::Ref<platform::Animator> _animator;
+    PosableCharacter _body;
     platform::Ref<platform::Camera> _camera;
-    std::string _state;
 };
 
 // Places `frame` (size x size, RGBA8) as the `index`-th square of a strip of `count` frames.
