@@ -19,17 +19,8 @@ cat > "$dir/res/Scenes/Tap.json" <<'SCENE'
 SCENE
 "$exe" --resources "$dir/res" --scene Scenes/Tap --size 200x400 --frames 240 --events "$dir/events.jsonl" &
 pid=$!
-win=""
-for _ in $(seq 100); do
-  win=$(xdotool search --name "Shadow Gates" 2>/dev/null | head -n 1)
-  [ -n "$win" ] && break
-  sleep 0.05
-done
-if [ -z "$win" ]; then
-  echo "no window appeared"
-  kill "$pid"
-  exit 1
-fi
+. "$(dirname "$0")/window_find.sh"
+find_window "$pid"
 sleep 0.5
 xdotool mousemove --window "$win" 100 300 mousedown 1
 sleep 0.2

@@ -10,17 +10,8 @@ rm -rf "$dir"
 mkdir -p "$dir"
 "$exe" --scene Scenes/Game --size 405x878 --frames 600 --events "$dir/events.jsonl" &
 pid=$!
-win=""
-for _ in $(seq 200); do
-  win=$(xdotool search --name "Shadow Gates" 2>/dev/null | head -n 1)
-  [ -n "$win" ] && break
-  sleep 0.05
-done
-if [ -z "$win" ]; then
-  echo "no window appeared"
-  kill "$pid"
-  exit 1
-fi
+. "$(dirname "$0")/window_find.sh"
+find_window "$pid"
 # Past the one-second start pause (drags during it are dropped by the game): the drag starts as
 # soon as the event file says the walls move, whatever speed the build runs at.
 for _ in $(seq 400); do
