@@ -11,8 +11,14 @@ void MeshRenderer::RegisterFields(TypeBuilder<MeshRenderer>& t) {
     t.Inherit<Renderer>();
 }
 
+MeshFilter* MeshRenderer::filter() const {
+    if (!_filter)
+        _filter = GetComponent<MeshFilter>();
+    return _filter.get();
+}
+
 Bounds MeshRenderer::bounds() const {
-    Ref<MeshFilter> filter = GetComponent<MeshFilter>();
+    MeshFilter* filter = this->filter();
     if (!filter || !filter->sharedMesh())
         return Renderer::bounds();
     Bounds local = filter->sharedMesh()->bounds();
@@ -27,9 +33,17 @@ Bounds MeshRenderer::bounds() const {
     return world;
 }
 
+Vector3 MeshRenderer::boundsCenter() const {
+    // An affine map takes the centre of a box to the centre of the box around its image.
+    MeshFilter* filter = this->filter();
+    if (!filter || !filter->sharedMesh())
+        return Renderer::bounds().center;
+    return transform().localToWorldMatrix().MultiplyPoint(filter->sharedMesh()->bounds().center);
+}
+
 Mesh* MeshRenderer::PrepareDraw(const Camera& camera, Matrix4x4& objectToWorld) {
     (void)camera;
-    Ref<MeshFilter> filter = GetComponent<MeshFilter>();
+    MeshFilter* filter = this->filter();
     if (!filter)
         return nullptr;
     Mesh* mesh = filter->sharedMesh().get();

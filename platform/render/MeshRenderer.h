@@ -5,12 +5,21 @@
 
 namespace platform {
 
+class MeshFilter;
+
 class MeshRenderer final : public Renderer {
 public:
     Bounds bounds() const override;
+    Vector3 boundsCenter() const override;
     Mesh* PrepareDraw(const Camera& camera, Matrix4x4& objectToWorld) override;
 
     static void RegisterFields(TypeBuilder<MeshRenderer>& t);
+
+private:
+    // The filter on the same object, looked up again only once it is gone: cameras ask for it
+    // every frame.
+    MeshFilter* filter() const;
+    mutable Ref<MeshFilter> _filter;
 };
 
 }  // namespace platform

@@ -137,11 +137,21 @@ void SetMaterialUniforms(detail::GLProgram& prog, const Shader& shader, const Ma
     glActiveTexture(GL_TEXTURE0);
 }
 
+// The inverse transpose of the model's upper 3 x 3, column-major: its cofactor matrix over the
+// determinant (a full 4 x 4 inverse per drawn object costs several times as much).
 void NormalMatrix(const Matrix4x4& model, float out[9]) {
-    Matrix4x4 inv = model.inverse();
+    auto a = [&model](int row, int column) { return model.m[column][row]; };
+    float cof[3][3];
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+            cof[r][c] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
+        }
+    const float det = a(0, 0) * cof[0][0] + a(0, 1) * cof[0][1] + a(0, 2) * cof[0][2];
+    const float k = det != 0.0f ? 1.0f / det : 0.0f;
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r)
-            out[c * 3 + r] = inv.m[r][c];
+            out[c * 3 + r] = cof[r][c] * k;
 }
 
 // Binds the camera's render texture, or the screen target, and reports its size in pixels.
@@ -469,20 +479,21 @@ void RenderModule::CollectDrawItems(const Camera& camera, Vector3 cameraPosition
         int layer = rd->sceneObject().layer();
         if (((static_cast<unsigned>(mask) >> layer) & 1u) == 0)
             continue;
-        DrawItem item{rd, nullptr, rd->sharedMaterial().get(), Matrix4x4::identity(), 0, 0, 0, 0};
+        DrawItem item{rd, nullptr, rd->sharedMaterial().get(), Matrix4x4::identity(), 0, 0, 0, 0, 0};
         item.mesh = rd->PrepareDraw(camera, item.model);
         if (!item.mesh)
             continue;
         item.queue = item.material->renderQueue();
-        item.distance = Vector3::Dot(rd->bounds().center - cameraPosition, cameraForward);
+        item.sortingOrder = rd->sortingOrder();
+        item.distance = Vector3::Dot(rd->boundsCenter() - cameraPosition, cameraForward);
         item.order = static_cast<int>(i);
         _items.push_back(item);
     }
     std::sort(_items.begin(), _items.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.queue != b.queue)
             return a.queue < b.queue;
-        if (a.renderer->sortingOrder() != b.renderer->sortingOrder())
-            return a.renderer->sortingOrder() < b.renderer->sortingOrder();
+        if (a.sortingOrder != b.sortingOrder)
+            return a.sortingOrder < b.sortingOrder;
         if (a.distance != b.distance)
             return a.queue > RenderQueue::GeometryLast ? a.distance > b.distance : a.distance < b.distance;
         return a.order < b.order;
@@ -491,10 +502,9 @@ void RenderModule::CollectDrawItems(const Camera& camera, Vector3 cameraPosition
     // each mesh and material at the place of its nearest item. Transparent ones keep their order
     // (only neighbours share a call).
     for (std::size_t start = 0; start < _items.size();) {
-        const int queue = _items[start].queue, sorting = _items[start].renderer->sortingOrder();
+        const int queue = _items[start].queue, sorting = _items[start].sortingOrder;
         std::size_t end = start;
-        while (end < _items.size() && _items[end].queue == queue &&
-               _items[end].renderer->sortingOrder() == sorting)
+        while (end < _items.size() && _items[end].queue == queue && _items[end].sortingOrder == sorting)
             ++end;
         if (queue <= RenderQueue::GeometryLast && end - start > 1) {
             _groupLeaders.clear();

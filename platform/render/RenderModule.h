@@ -71,6 +71,7 @@ private:
         Material* material;
         Matrix4x4 model;
         int queue;
+        int sortingOrder;
         float distance;
         int order;
         int group;  // opaque items: rank of the first item of the same mesh and material

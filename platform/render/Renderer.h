@@ -32,8 +32,10 @@ public:
     int sortingOrder() const { return _sortingOrder; }
     void sortingOrder(int v) { _sortingOrder = v; }
 
-    // World-space bounds (used for sorting by distance).
+    // World-space bounds.
     virtual Bounds bounds() const;
+    // Their centre, which cameras sort by; renderers with a cheaper way than bounds() say so.
+    virtual Vector3 boundsCenter() const { return bounds().center; }
     // The geometry to draw for `camera` and its object-to-world matrix; null to draw nothing.
     virtual Mesh* PrepareDraw(const Camera& camera, Matrix4x4& objectToWorld) = 0;
 

@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "platform/core/ObjectRegistry.h"
 #include "platform/core/Transform.h"
+#include "platform/render/MeshFilter.h"
+#include "platform/render/MeshRenderer.h"
 #include "tests/platform/render/RenderFixture.h"
 
 namespace sgtest {
@@ -60,6 +63,26 @@ INSTANTIATE_TEST_SUITE_P(
                 ch = '_';
         return n;
     });
+
+// The renderer keeps its filter between frames; a filter taken off and another put on must
+// still be what it draws.
+TEST_F(RenderTest, RendererDrawsTheFilterItHasNowAfterItsFirstOneIsGone) {
+    AddCamera({0, 0, -10}, kBackground, true);
+    SceneObject& shape = AddShape(PrimitiveType::Cube, {0, 0, 0}, kRed);
+    Draw();
+    ASSERT_TRUE(SameRgb(kRed, ScreenPixel(32, 32)));
+
+    DestroyImmediate(shape.GetComponent<MeshFilter>().get());
+    Draw();
+    EXPECT_TRUE(SameRgb(kBackground, ScreenPixel(32, 32))) << "no filter, nothing to draw";
+
+    // A sphere of radius 0.5 where the unit cube was (6.4 px a unit at orthographic size 5): the
+    // pixel 3 px right and up of the centre, 0.66 units out, was in the cube's corner and is clear.
+    shape.AddComponent<MeshFilter>().sharedMesh(Mesh::Builtin(PrimitiveType::Sphere));
+    Draw();
+    EXPECT_TRUE(SameRgb(kRed, ScreenPixel(32, 32)));
+    EXPECT_TRUE(SameRgb(kBackground, ScreenPixel(35, 35))) << "the sphere, not the cube";
+}
 
 TEST_F(RenderTest, CullingMaskHidesLayersOutsideIt) {
     Camera& cam = AddCamera({0, 0, -10}, kBackground, true);
