@@ -70,19 +70,23 @@ Ref<Mesh> Mesh::Builtin(PrimitiveType type) {
 void Mesh::vertices(std::vector<Vector3> v) {
     _vertices = std::move(v);
     _dirty = true;
+    ++_version;
     RecalculateBounds();
 }
 void Mesh::normals(std::vector<Vector3> n) {
     _normals = std::move(n);
     _dirty = true;
+    ++_version;
 }
 void Mesh::uv(std::vector<Vector2> uv) {
     _uv = std::move(uv);
     _dirty = true;
+    ++_version;
 }
 void Mesh::colors(std::vector<Color> c) {
     _colors = std::move(c);
     _dirty = true;
+    ++_version;
 }
 void Mesh::triangles(std::vector<std::uint32_t> t) {
     for (auto i : t)
@@ -93,6 +97,7 @@ void Mesh::triangles(std::vector<std::uint32_t> t) {
         }
     _triangles = std::move(t);
     _indicesDirty = true;
+    ++_version;
 }
 
 void Mesh::ReserveDynamic(int vertexCount, int indexCount) {
@@ -113,6 +118,7 @@ void Mesh::Clear() {
     _triangles.clear();
     _bounds = Bounds();
     _dirty = true;
+    ++_version;
     _indicesDirty = true;
 }
 
@@ -139,6 +145,7 @@ void Mesh::RecalculateNormals() {
     for (auto& n : _normals)
         n = n.normalized();
     _dirty = true;
+    ++_version;
 }
 
 bool Mesh::BindForDraw(int& indexCount) {

@@ -48,6 +48,8 @@ public:
     const std::vector<std::uint32_t>& triangles() const { return _triangles; }
     void triangles(std::vector<std::uint32_t> t);
     int vertexCount() const { return static_cast<int>(_vertices.size()); }
+    // Bumped on every change of the arrays: a copy made at one version is current while it holds.
+    unsigned version() const { return _version; }
 
     void Clear();
     void RecalculateNormals();
@@ -63,6 +65,7 @@ public:
     std::vector<Vector2>& EditUv() { return MarkDirty(_uv); }
     std::vector<std::uint32_t>& EditTriangles() {
         _indicesDirty = true;
+        ++_version;
         return _triangles;
     }
     // Internal, for per-frame geometry: room for up to this many vertices and indices, on the CPU
@@ -78,6 +81,7 @@ private:
     template <class V>
     V& MarkDirty(V& v) {
         _dirty = true;
+        ++_version;
         return v;
     }
     void Upload();
@@ -92,6 +96,7 @@ private:
     std::size_t _reservedVertices = 0;
     std::size_t _reservedIndices = 0;
     int _drawnIndices = -1;
+    unsigned _version = 0;
     std::unique_ptr<detail::GLMesh> _gl;
     std::vector<float> _interleaved;
 };

@@ -12,6 +12,7 @@ public:
     Bounds bounds() const override;
     Vector3 boundsCenter() const override;
     Mesh* PrepareDraw(const Camera& camera, Matrix4x4& objectToWorld) override;
+    bool mergesWithSiblings() const override { return true; }
 
     static void RegisterFields(TypeBuilder<MeshRenderer>& t);
 

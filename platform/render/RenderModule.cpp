@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "platform/core/Log.h"
 #include "platform/core/ModuleCatalog.h"
@@ -286,6 +287,7 @@ RenderModule::RenderModule(Scene& scene) : _scene(scene) {
     _renderers.reserve(256);
     _items.reserve(256);
     _groupLeaders.reserve(64);
+    _siblingMembers.reserve(256);
 }
 
 RenderModule::~RenderModule() {
@@ -349,6 +351,7 @@ void RenderModule::Render() {
             std::swap(_cameraOrder[j], _cameraOrder[j - 1]);
     for (Camera* c : _cameraOrder)
         RenderCamera(*c);
+    _siblings.EndFrame();
     ++_framesRendered;
 }
 
@@ -367,8 +370,11 @@ bool RenderModule::RenderCamera(Camera& camera) {
         while (end < _items.size() && _items[end].mesh == _items[first].mesh &&
                _items[end].material == _items[first].material)
             ++end;
+        const std::size_t runEnd = end;
+        if (end - first > 1 && _items[first].queue <= RenderQueue::GeometryLast)
+            end = DrawMergedSiblings(first, end, camera, pass, replacement);
         if (end - first > 1 && DrawInstanced(first, end - first, camera, pass, replacement)) {
-            first = end;
+            first = runEnd;
             continue;
         }
         for (; first < end; ++first) {
@@ -379,9 +385,58 @@ bool RenderModule::RenderCamera(Camera& camera) {
                 _triangles += indices / 3;
             }
         }
+        first = runEnd;
     }
     EndPass();
     return true;
+}
+
+std::size_t RenderModule::DrawMergedSiblings(std::size_t first, std::size_t end, const Camera& camera,
+                                             const PassConstants& pass, Shader* replacement) {
+    // Opaque items of one mesh and material draw in any order: line them up by parent.
+    auto parentOf = [](const DrawItem& item) {
+        return static_cast<const void*>(item.renderer->transform().parent());
+    };
+    std::sort(_items.begin() + static_cast<std::ptrdiff_t>(first),
+              _items.begin() + static_cast<std::ptrdiff_t>(end),
+              [&parentOf](const DrawItem& a, const DrawItem& b) {
+                  const std::less<const void*> less;
+                  if (parentOf(a) != parentOf(b))
+                      return less(parentOf(a), parentOf(b));
+                  return less(a.renderer, b.renderer);
+              });
+    std::size_t kept = first;
+    for (std::size_t s = first; s < end;) {
+        std::size_t e = s + 1;
+        while (e < end && parentOf(_items[e]) == parentOf(_items[s]))
+            ++e;
+        Mesh* merged = nullptr;
+        Matrix4x4 model;
+        if (e - s > 1) {
+            _siblingMembers.clear();
+            bool mergeable = true;
+            for (std::size_t i = s; i < e && mergeable; ++i) {
+                mergeable = _items[i].renderer->mergesWithSiblings();
+                _siblingMembers.push_back(_items[i].renderer);
+            }
+            if (mergeable)
+                merged = _siblings.Find(camera, _items[s].renderer->transform().parent(), *_items[s].mesh,
+                                        *_items[s].material, _siblingMembers.data(), _siblingMembers.size(),
+                                        model);
+        }
+        if (merged) {
+            const int indices = DrawOne(*merged, *_items[s].material, model, camera, pass, replacement);
+            if (indices > 0) {
+                ++_drawCalls;
+                _triangles += indices / 3;
+            }
+        } else {
+            for (std::size_t i = s; i < e; ++i)
+                _items[kept++] = _items[i];
+        }
+        s = e;
+    }
+    return kept;
 }
 
 bool RenderModule::DrawInstanced(std::size_t first, std::size_t count, const Camera& camera,

@@ -8,6 +8,7 @@
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneModule.h"
+#include "platform/render/SiblingBatches.h"
 
 namespace platform {
 
@@ -79,6 +80,11 @@ private:
     // RenderCamera step: fills _items with what `camera` sees, in drawing order, items that can
     // share one draw call next to each other.
     void CollectDrawItems(const Camera& camera, Vector3 cameraPosition, Vector3 cameraForward);
+    // Items [first, end) share mesh and material: draws the children of one parent among them as
+    // one merged mesh where they keep still, and moves the items left to draw to the front;
+    // returns the end of those.
+    std::size_t DrawMergedSiblings(std::size_t first, std::size_t end, const Camera& camera,
+                                   const detail::PassConstants& pass, Shader* replacement);
     // Items [first, first + count) share mesh and material: one instanced call. False when the
     // shader has no instanced variant (the caller then draws them one by one).
     bool DrawInstanced(std::size_t first, std::size_t count, const Camera& camera,
@@ -94,6 +100,8 @@ private:
     std::vector<DrawItem> _items;
     std::vector<int> _groupLeaders;
     std::vector<float> _instanceData;
+    SiblingBatches _siblings;
+    std::vector<Renderer*> _siblingMembers;
     unsigned _instanceBuffer = 0;  // GL name, valid in _instanceBufferGeneration
     unsigned _instanceBufferGeneration = 0;
     Ref<Shader> _flatShader;

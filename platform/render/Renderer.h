@@ -38,6 +38,9 @@ public:
     virtual Vector3 boundsCenter() const { return bounds().center; }
     // The geometry to draw for `camera` and its object-to-world matrix; null to draw nothing.
     virtual Mesh* PrepareDraw(const Camera& camera, Matrix4x4& objectToWorld) = 0;
+    // Its geometry is a fixed mesh drawn in its own object's space, so that siblings drawing the
+    // same mesh may be merged into one in their parent's space.
+    virtual bool mergesWithSiblings() const { return false; }
 
     void OnEnable() override;
     void OnDisable() override;
