@@ -56,9 +56,10 @@ bool WindowContext::DisplayNamed() {
 }
 
 void WindowContext::PrepareProcess() {
-    // Each of these took about a tenth of a window's start-up (Xvfb, llvmpipe); a value the
-    // environment gives is kept. Without a session bus named, D-Bus forks to run a launcher that
-    // finds or starts one (SDL asks it for screen-saver and input-method services).
+    // SDL's video start-up under Xvfb took about 23 ms: 20 without the D-Bus launcher, 13 without
+    // the compose table, 6-12 without both. A value the environment gives is kept. Without a
+    // session bus named, D-Bus forks to run a launcher that finds or starts one (SDL asks it for
+    // screen-saver and input-method services).
     SetIfUnset("DBUS_SESSION_BUS_ADDRESS", "disabled:");
     // The X input method parses the locale's whole compose table (dead keys and compose
     // sequences), which a game that reads no typed text never uses.
