@@ -16,7 +16,11 @@ WindowOpening::WindowOpening(Opener opener, bool overlapped) : _opener(std::move
     _pinnedLocale = duplocale(LC_GLOBAL_LOCALE);
     if (_pinnedLocale)
         _callerLocale = uselocale(_pinnedLocale);
-    _thread = std::thread([this] { Run(); });
+    try {
+        _thread = std::thread([this] { Run(); });
+    } catch (const std::exception&) {
+        Join();  // no thread to be had (a process limit): Take opens the window itself
+    }
 }
 
 WindowOpening::~WindowOpening() {
