@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "platform/assets/Resources.h"
 #include "platform/core/Application.h"
@@ -17,6 +18,7 @@
 #include "platform/host/StartupChecks.h"
 #include "platform/host/WindowContext.h"
 #include "platform/host/WindowHost.h"
+#include "platform/host/WindowOpening.h"
 #include "platform/input/InputModule.h"
 #include "platform/input/ScriptedPointerSource.h"
 #include "platform/input/SdlPointerSource.h"
@@ -45,20 +47,27 @@ std::string Timed(const HostOptions& options, const std::string& text) {
     return options.stats ? text : std::string();
 }
 
-// Null for a headless run. Headless runs draw only when a picture is asked for; otherwise there
-// is no GL at all.
-std::unique_ptr<WindowHost> OpenDisplay(const HostOptions& options, const OffscreenCapture& capture) {
-    if (!options.headless && WindowContext::DisplayAvailable()) {
-        if (std::unique_ptr<WindowHost> window = WindowHost::Open(options))
-            return window;
-        Log::Info("[Host] running headless instead");
+void LogContextReady(const HostOptions& options, bool window, const StartupPhases& phases) {
+    Log::Info(Str("[Host] GL context (", window ? "window" : "offscreen", ") ready",
+                  Timed(options, " in " + Milliseconds(phases.contextSeconds))));
+}
+
+// Headless runs draw only when a picture is asked for; otherwise there is no GL at all. False
+// (logged) when a picture was asked for and cannot be drawn.
+bool AttachOffscreen(const HostOptions& options, const OffscreenCapture& capture, StartupPhases& phases) {
+    if (!capture.wanted())
+        return true;
+    const double mark = FrameStats::SecondsSinceStart();
+    std::string error;
+    if (!OffscreenContext::EnsureAttached(error))
+        Log::Error(Str("[Host] no offscreen rendering: ", error));
+    if (!RenderDevice::hasContext()) {
+        Log::Error("[Host] cannot start: a screenshot was asked for but there is no offscreen rendering");
+        return false;
     }
-    if (capture.wanted()) {
-        std::string error;
-        if (!OffscreenContext::EnsureAttached(error))
-            Log::Error(Str("[Host] no offscreen rendering: ", error));
-    }
-    return nullptr;
+    phases.contextSeconds = FrameStats::SecondsSinceStart() - mark;
+    LogContextReady(options, false, phases);
+    return true;
 }
 
 // -1: until the window closes.
@@ -152,21 +161,18 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
     if (capture.watchesEvents())
         events.Tap([&capture](std::string_view line) { capture.OnEventLine(line); });
     StartupPhases phases;
-    double mark = FrameStats::SecondsSinceStart();
-    std::unique_ptr<WindowHost> window = OpenDisplay(options, capture);
-    if (!window && capture.wanted() && !RenderDevice::hasContext()) {
-        Log::Error("[Host] cannot start: a screenshot was asked for but there is no offscreen rendering");
+    // A window opens beside the engine's set-up and the scene's load, which need no GL; headless
+    // runs attach their offscreen context first, as loading never waits for it there.
+    std::optional<WindowOpening> opening;
+    if (!options.headless && WindowContext::DisplayNamed())
+        opening.emplace(WindowHost::Opener(options), WindowOpening::threadsAvailable());
+    std::unique_ptr<WindowHost> window;
+    if (!opening && !AttachOffscreen(options, capture, phases))
         return 2;
-    }
-    if (RenderDevice::hasContext()) {
-        phases.contextSeconds = FrameStats::SecondsSinceStart() - mark;
-        Log::Info(Str("[Host] GL context (", window ? "window" : "offscreen", ") ready",
-                      Timed(options, " in " + Milliseconds(phases.contextSeconds))));
-    }
-    FrameStats stats(options.stats, FramesToRun(options, window.get()));
+    std::optional<FrameStats> stats;
     int status = 2;
     {
-        mark = FrameStats::SecondsSinceStart();
+        double mark = FrameStats::SecondsSinceStart();
         Engine engine(EngineOptions{options.seed, options.width, options.height});
         if (options.fixedStep)
             Time::fixedDeltaTime(*options.fixedStep);
@@ -174,17 +180,34 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
             Resources::SetRoot(options.resources);
         if (hooks.registerTypes)
             hooks.registerTypes();
+        phases.engineSeconds = FrameStats::SecondsSinceStart() - mark;
+        mark = FrameStats::SecondsSinceStart();
+        const bool loaded = LoadScene(options.scene, engine.scene());
+        phases.sceneSeconds = FrameStats::SecondsSinceStart() - mark;
+        if (opening) {
+            WindowOpening::Result opened = opening->Take();
+            const double openSeconds = opened.seconds;
+            const bool displayAnswered = opened.displayAnswered;
+            window = WindowHost::Attach(std::move(opened));
+            if (window) {
+                phases.contextSeconds = openSeconds;
+                LogContextReady(options, true, phases);
+            } else {
+                if (displayAnswered)
+                    Log::Info("[Host] running headless instead");
+                if (!AttachOffscreen(options, capture, phases))
+                    return 2;
+            }
+        }
         if (InputModule* input = engine.scene().GetModule<InputModule>()) {
             if (window)
                 input->AddSource(std::make_unique<SdlPointerSource>());
             input->AddSource(std::move(script));
         }
-        phases.engineSeconds = FrameStats::SecondsSinceStart() - mark;
-        mark = FrameStats::SecondsSinceStart();
-        if (!LoadScene(options.scene, engine.scene())) {
+        stats.emplace(options.stats, FramesToRun(options, window.get()));
+        if (!loaded) {
             Log::Error(Str("[Host] cannot start: scene '", options.scene, "' did not load"));
         } else {
-            phases.sceneSeconds = FrameStats::SecondsSinceStart() - mark;
             Log::Info(Str(
                 "[Host] scene '", options.scene, "' loaded", window ? " in a window" : "",
                 Timed(options, Str(" (", Milliseconds(phases.sceneSeconds), "; engine and types before it ",
@@ -201,12 +224,12 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
             }
             if (options.autoplay)
                 hooks.startAutoplay(engine.scene());
-            stats.SetStartup(phases);
-            status = RunFrames(options, engine, window.get(), capture, stats);
+            stats->SetStartup(phases);
+            status = RunFrames(options, engine, window.get(), capture, *stats);
         }
     }
     if (options.stats && status != 2)
-        ReportStats(options, window.get(), stats);
+        ReportStats(options, window.get(), *stats);
     return status;
 }
 

@@ -8,6 +8,12 @@
 namespace platform {
 namespace {
 
+void SetIfUnset(const char* name, const char* value) {
+    const char* given = std::getenv(name);
+    if (!given || !*given)
+        setenv(name, value, 1);
+}
+
 class SdlWindowContext final : public GraphicsContext {
 public:
     SdlWindowContext(SDL_Window* w, SDL_GLContext c) : _window(w), _context(c) {}
@@ -43,14 +49,34 @@ private:
 
 }  // namespace
 
-bool WindowContext::DisplayAvailable() {
+bool WindowContext::DisplayNamed() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland))
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+void WindowContext::PrepareProcess() {
+    // SDL's video start-up under Xvfb took about 23 ms: 20 without the D-Bus launcher, 13 without
+    // the compose table, 6-12 without both. A value the environment gives is kept. Without a
+    // session bus named, D-Bus forks to run a launcher that finds or starts one (SDL asks it for
+    // screen-saver and input-method services).
+    SetIfUnset("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    // The X input method parses the locale's whole compose table (dead keys and compose
+    // sequences), which a game that reads no typed text never uses.
+    SetIfUnset("XCOMPOSEFILE", "/dev/null");
+}
+
+bool WindowContext::StartVideo(std::string& error) {
+    if (!DisplayNamed()) {
+        error = "no display named (DISPLAY, WAYLAND_DISPLAY)";
         return false;
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO))
         return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return true;
+    error = std::string("SDL video: ") + SDL_GetError();
+    return false;
 }
 
 std::unique_ptr<GraphicsContext> WindowContext::Create(const std::string& title, int width, int height,
@@ -86,6 +112,8 @@ std::unique_ptr<GraphicsContext> WindowContext::Create(const std::string& title,
         return nullptr;
     }
     SDL_GL_SetSwapInterval(0);  // the host paces frames itself
+    // Released here, so that the thread that draws can make it current (it may not be this one).
+    SDL_GL_MakeCurrent(window, nullptr);
     return std::make_unique<SdlWindowContext>(window, context);
 }
 

@@ -22,15 +22,27 @@ void WindowHost::SetEventListener(std::function<void(const void* sdlEvent)> list
 
 WindowHost::WindowHost() : _last(SDL_GetPerformanceCounter()), _frameStart(_last) {}
 
-std::unique_ptr<WindowHost> WindowHost::Open(const HostOptions& options) {
-    std::string error;
-    std::unique_ptr<GraphicsContext> context =
-        WindowContext::Create("Shadow Gates", options.width, options.height, error);
-    if (!context) {
-        Log::Error(Str("[Host] no window: ", error));
+WindowOpening::Opener WindowHost::Opener(const HostOptions& options) {
+    WindowContext::PrepareProcess();
+    const int width = options.width, height = options.height;
+    return [width, height] {
+        WindowOpening::Result result;
+        if (!WindowContext::StartVideo(result.error)) {
+            result.displayAnswered = false;
+            return result;
+        }
+        result.context = WindowContext::Create("Shadow Gates", width, height, result.error);
+        return result;
+    };
+}
+
+std::unique_ptr<WindowHost> WindowHost::Attach(WindowOpening::Result opened) {
+    if (!opened.context) {
+        if (opened.displayAnswered)
+            Log::Error(Str("[Host] no window: ", opened.error));
         return nullptr;
     }
-    RenderDevice::Attach(std::move(context));
+    RenderDevice::Attach(std::move(opened.context));
     return std::unique_ptr<WindowHost>(new WindowHost());
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/host/CommandLine.h"
+#include "platform/host/WindowOpening.h"
 
 namespace platform {
 
@@ -15,9 +16,12 @@ class Engine;
 
 class WindowHost {
 public:
-    // Opens the window and attaches it to the render device; null (error logged) when there is
-    // no window to be had, and the caller runs headless instead.
-    static std::unique_ptr<WindowHost> Open(const HostOptions& options);
+    // What opens the window (on the calling thread or a start-up thread: it touches neither the
+    // engine nor the render device). Call on the main thread: it prepares the process first.
+    static WindowOpening::Opener Opener(const HostOptions& options);
+    // Attaches the opened window to the render device; null when it did not open (the error
+    // logged, unless no display server answered), and the caller runs headless instead.
+    static std::unique_ptr<WindowHost> Attach(WindowOpening::Result opened);
     // Detaches the window from the render device and closes it.
     ~WindowHost();
     WindowHost(const WindowHost&) = delete;
