@@ -24,6 +24,9 @@ namespace platform::detail {
 namespace {
 
 constexpr float kBoxMargin = 0.04f;
+// Contact manifolds and pair algorithms kept ready in the dispatcher's pools.
+constexpr int kManifoldPoolSize = 1024;
+constexpr int kAlgorithmPoolSize = 1024;
 // Ragdoll limbs (metres per step of motion before the swept test, metres of the swept sphere,
 // metres and radians per second below which a jointed figure may fall asleep).
 constexpr float kLimbCcdThreshold = 0.05f;
@@ -174,7 +177,14 @@ void ChainStamp::Take(const Transform& t) {
 
 BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
     InstallBulletMemory();
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's pools of contact manifolds and pair algorithms are laid out and written through
+    // when the configuration is made, so their size is resident in every run: 4096 of each by
+    // default, some 4.4 MB. A scene of this game keeps well under a quarter of that in use; past
+    // the pools Bullet takes single blocks from the heap, which only costs allocations.
+    btDefaultCollisionConstructionInfo sizes;
+    sizes.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
+    sizes.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(sizes);
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
