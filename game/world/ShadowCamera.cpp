@@ -11,7 +11,10 @@ void ShadowCamera::RegisterFields(TypeBuilder<ShadowCamera>& t) {
 }
 
 void ShadowCamera::Initialize() {
-    shadowTexture(New<RenderTexture>(_size, _size, 1));
+    // A silhouette is one flat colour, the same whichever surface is in front: it needs no depth
+    // buffer, which would be cleared and tested every frame for nothing.
+    const bool flat = _camera && _camera->usesReplacement();
+    shadowTexture(New<RenderTexture>(_size, _size, flat ? 0 : 24));
     _shadowTexture->name("ShadowTexture");
     if (_camera) {
         _camera->targetTexture(_shadowTexture);
