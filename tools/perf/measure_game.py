@@ -9,8 +9,8 @@ What it runs (each with --stats, whose summary it reads):
     frame, physics steps and their time, peak memory; --repeat times, interleaved by size; the
     figures are the medians over the repetitions;
   * window, --frames 1, --startup-runs times: start-up to the first frame and its phases (median);
-  * headless without GL, --frame-time 0.0166667, with the bot: the time of a frame by difference of
-    a long and a short run (--speed-frames and 60 frames), and so the multiple of real time.
+  * headless without GL, --frame-time 0.0166667, with the bot, --speed-frames frames: the median
+    frame time and so the multiple of real time.
 
 Without DISPLAY or WAYLAND_DISPLAY the window runs go through xvfb-run. Progress goes to stderr.
 """
@@ -144,16 +144,12 @@ def main(argv=None):
     if startups:
         log(f"start-up: median {median_of(startups, 'startup_ms')} ms over {len(startups)} runs")
 
-    def headless_seconds(frames):
-        code, text, seconds = run(base + ["--headless", "--frame-time", "0.0166667", "--frames", str(frames),
-                                          "--autoplay"], args.timeout)
-        if code != 0:
-            raise SystemExit(f"measure_game: headless run of {frames} frames exited with {code}:\n{text[-2000:]}")
-        return seconds
-
-    short, long_ = headless_seconds(60), headless_seconds(args.speed_frames)
-    frame_us = max(long_ - short, 0.0) / max(args.speed_frames - 60, 1) * 1e6
-    log(f"headless: {frame_us:.2f} us a frame")
+    # The headless frame from the run's own clock (--stats): a difference of two runs' wall
+    # times drowns in start-up noise unless the runs are long.
+    headless = stats_of(base + ["--headless", "--frame-time", "0.0166667", "--frames", str(args.speed_frames),
+                                "--autoplay", "--stats"], f"headless run of {args.speed_frames} frames")
+    frame_us = headless["median_ms"] * 1000.0
+    log(f"headless: {frame_us:.2f} us a frame (median)")
 
     summary = {
         "tool": "measure-game",
@@ -180,7 +176,8 @@ def main(argv=None):
             for k in (startups[0].get("startup_phases_ms", {}) if startups else {})
         },
         "headless": {
-            "frame_us": round(frame_us, 3),
+            "frame_us_median": round(frame_us, 3),
+            "frame_us_p95": round(headless["p95_ms"] * 1000.0, 3),
             "x_real_time": round(16666.7 / frame_us, 1) if frame_us > 0 else None,
             "frames": args.speed_frames,
         },
