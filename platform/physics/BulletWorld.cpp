@@ -190,6 +190,8 @@ BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
     gContactAddedCallback = CombineMaterials;
     _layerMatrixVersion = Physics::layerMatrixVersion();
     _points.reserve(1024);
+    _sortedPoints.reserve(1024);
+    _runs.reserve(256);
     _current.reserve(256);
     _previous.reserve(256);
     _events.reserve(512);
@@ -274,16 +276,14 @@ void BulletWorld::RemoveCollider(Collider& collider, bool notify) {
         EndPairsOf(entry);
     } else {
         // Silent: drop the pairs without messages (the collider is being freed).
-        auto gone = [entry](const PairRecord& p) { return p.a == entry || p.b == entry; };
-        _previous.erase(std::remove_if(_previous.begin(), _previous.end(), gone), _previous.end());
+        DropPairsOf(entry);
     }
-    for (auto& e : _pendingExits)
-        if (e.pair.a == entry || e.pair.b == entry) {
-            if (e.pair.a == entry)
-                e.pair.a = nullptr;
-            if (e.pair.b == entry)
-                e.pair.b = nullptr;
-        }
+    for (PairRecord& pair : _pendingExits) {
+        if (pair.a == entry)
+            pair.a = nullptr;
+        if (pair.b == entry)
+            pair.b = nullptr;
+    }
     if (entry->own)
         RemoveProxy(*entry->own);
     if (entry->body && entry->solidChild)
@@ -372,9 +372,7 @@ void BulletWorld::RemoveBody(Rigidbody& body, bool notify) {
         if (notify) {
             EndPairsOf(c.get());
         } else {
-            const ColliderEntry* ce = c.get();
-            auto gone = [ce](const PairRecord& p) { return p.a == ce || p.b == ce; };
-            _previous.erase(std::remove_if(_previous.begin(), _previous.end(), gone), _previous.end());
+            DropPairsOf(c.get());
         }
     }
     RemoveProxy(entry->proxy);
@@ -770,12 +768,21 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep, bool posesRead) {
     }
     if (forStep && !r._isKinematic) {
         float dt = _stepDt > 0 ? _stepDt : 0.02f;
-        auto damping = [dt](float drag) {
-            if (drag <= 0)
-                return 0.0f;
-            return 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
-        };
-        rb->setDamping(damping(r._drag), damping(r._angularDrag));
+        // Two powf a body a step showed in profiles: the factors change only with the drags or
+        // the step length, and nothing else sets a body's damping.
+        if (!body.damped || body.dampedFor[0] != r._drag || body.dampedFor[1] != r._angularDrag ||
+            body.dampedFor[2] != dt) {
+            auto damping = [dt](float drag) {
+                if (drag <= 0)
+                    return 0.0f;
+                return 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
+            };
+            rb->setDamping(damping(r._drag), damping(r._angularDrag));
+            body.damped = true;
+            body.dampedFor[0] = r._drag;
+            body.dampedFor[1] = r._angularDrag;
+            body.dampedFor[2] = dt;
+        }
         rb->setGravity(r._useGravity ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
     }
 }
