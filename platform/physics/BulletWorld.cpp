@@ -145,6 +145,24 @@ btTransform RelativePose(const Transform& collider, const Transform& body) {
     return ToBt(Vector3::Scale(body.lossyScale(), p), q);
 }
 
+// What Transform::lossyScale gives (the same products in the same order, root first) without
+// bringing the world matrices of the chain up to date: a step reads a moving limb's scale only
+// to see whether its shapes must be rebuilt, and nothing else of its world pose.
+Vector3 LossyScaleOf(const Transform& t) {
+    constexpr int kMaxChain = 64;
+    const Transform* chain[kMaxChain];
+    int n = 0;
+    for (const Transform* link = &t; link; link = link->parent()) {
+        if (n == kMaxChain)
+            return t.lossyScale();
+        chain[n++] = link;
+    }
+    Vector3 scale = chain[n - 1]->localScale();
+    for (int i = n - 2; i >= 0; --i)
+        scale = Vector3::Scale(scale, chain[i]->localScale());
+    return scale;
+}
+
 }  // namespace
 
 // Only the versions are read, leaf first: while a link is alive and unchanged its parent is still
@@ -736,7 +754,7 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep, bool posesRead) {
             Transform& ct = *c->transform;
             if (c->stamp.Matches(ct))
                 continue;
-            if (ct.lossyScale() != c->scale) {
+            if (LossyScaleOf(ct) != c->scale) {
                 c->shapeDirty = true;
                 _topologyDirty = true;
             }
