@@ -145,24 +145,6 @@ btTransform RelativePose(const Transform& collider, const Transform& body) {
     return ToBt(Vector3::Scale(body.lossyScale(), p), q);
 }
 
-// What Transform::lossyScale gives (the same products in the same order, root first) without
-// bringing the world matrices of the chain up to date: a step reads a moving limb's scale only
-// to see whether its shapes must be rebuilt, and nothing else of its world pose.
-Vector3 LossyScaleOf(const Transform& t) {
-    constexpr int kMaxChain = 64;
-    const Transform* chain[kMaxChain];
-    int n = 0;
-    for (const Transform* link = &t; link; link = link->parent()) {
-        if (n == kMaxChain)
-            return t.lossyScale();
-        chain[n++] = link;
-    }
-    Vector3 scale = chain[n - 1]->localScale();
-    for (int i = n - 2; i >= 0; --i)
-        scale = Vector3::Scale(scale, chain[i]->localScale());
-    return scale;
-}
-
 }  // namespace
 
 // Only the versions are read, leaf first: while a link is alive and unchanged its parent is still
@@ -188,6 +170,18 @@ void ChainStamp::Take(const Transform& t) {
         versions[i] = link->version();
     }
     count = i;
+}
+
+// The same products in the same order (root first) as Transform's own, from the links just
+// taken: a step reads a moving limb's scale only to see whether its shapes must be rebuilt, and
+// asking the transform would bring the world matrices of its whole chain up to date for it.
+Vector3 ChainStamp::LossyScale(const Transform& t) const {
+    if (count <= 0 || links[0] != &t)
+        return t.lossyScale();
+    Vector3 scale = links[count - 1]->localScale();
+    for (int i = count - 2; i >= 0; --i)
+        scale = Vector3::Scale(scale, links[i]->localScale());
+    return scale;
 }
 
 BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
@@ -754,12 +748,12 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep, bool posesRead) {
             Transform& ct = *c->transform;
             if (c->stamp.Matches(ct))
                 continue;
-            if (LossyScaleOf(ct) != c->scale) {
+            c->stamp.Take(ct);
+            if (c->stamp.LossyScale(ct) != c->scale) {
                 c->shapeDirty = true;
                 _topologyDirty = true;
             }
             btTransform rel = RelativePose(ct, t);
-            c->stamp.Take(ct);
             if (c->relativeValid && rel == c->relative)
                 continue;
             c->relative = rel;

@@ -48,6 +48,8 @@ struct ChainStamp {
 
     bool Matches(const Transform& t) const;
     void Take(const Transform& t);
+    // The lossyScale of `t` (the leaf taken last), read from the links' local scales.
+    Vector3 LossyScale(const Transform& t) const;
     void Clear() { count = -1; }
 };
 
