@@ -145,6 +145,24 @@ btTransform RelativePose(const Transform& collider, const Transform& body) {
     return ToBt(Vector3::Scale(body.lossyScale(), p), q);
 }
 
+// The same, walking the links a stamp has just taken of the collider's transform instead of
+// asking each link for its parent: every step does this for each moving limb.
+btTransform RelativePose(const ChainStamp& chain, const Transform& collider, const Transform& body) {
+    if (chain.count <= 0 || chain.links[0] != &collider)
+        return RelativePose(collider, body);
+    Vector3 p;
+    Quaternion q;
+    int i = 0;
+    for (; i < chain.count && chain.links[i] != &body; ++i) {
+        const Transform* t = chain.links[i];
+        p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
+        q = t->localRotation() * q;
+    }
+    if (i == chain.count)
+        return btTransform::getIdentity();
+    return ToBt(Vector3::Scale(body.lossyScale(), p), q);
+}
+
 }  // namespace
 
 // Only the versions are read, leaf first: while a link is alive and unchanged its parent is still
@@ -753,7 +771,7 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep, bool posesRead) {
                 c->shapeDirty = true;
                 _topologyDirty = true;
             }
-            btTransform rel = RelativePose(ct, t);
+            btTransform rel = RelativePose(c->stamp, ct, t);
             if (c->relativeValid && rel == c->relative)
                 continue;
             c->relative = rel;

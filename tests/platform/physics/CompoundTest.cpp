@@ -89,6 +89,28 @@ TEST_F(CompoundTest, ScalingALinkBetweenTheBodyAndItsColliderResizesTheShape) {
     }
 }
 
+TEST_F(CompoundTest, ATurningScaledLinkCarriesItsColliderByTheScaledOffset) {
+    // Mid is scaled 2: Part's unit box, 0.5 m out along Mid's x, is a 2 m box centred 1 m out.
+    SceneObject& root = scene().CreateObject("Body");
+    root.AddComponent<Rigidbody>().isKinematic(true);
+    SceneObject& mid = scene().CreateObject("Mid", &root);
+    mid.transform().localScale(Vector3(2, 2, 2));
+    SceneObject& part = scene().CreateObject("Part", &mid);
+    part.transform().localPosition(Vector3(0.5f, 0, 0));
+    part.AddComponent<BoxCollider>();
+    auto hits = [](float x) {
+        return !Physics::OverlapBox(Vector3(x, 0, 0), Vector3(0.05f, 0.05f, 0.05f)).empty();
+    };
+    engine.Step(0.02f);
+    EXPECT_TRUE(hits(1.8f));
+    EXPECT_FALSE(hits(-1.8f));
+    // Half a turn about y between steps: the box now spans x -2 .. 0.
+    mid.transform().localRotation(Quaternion::Euler(0, 180, 0));
+    engine.Step(0.02f);
+    EXPECT_FALSE(hits(1.8f));
+    EXPECT_TRUE(hits(-1.8f));
+}
+
 TEST_F(CompoundTest, ABoxSetReportsAsOneColliderAndLetsThingsThroughItsHole) {
     // A wall 3 wide with a 1 x 1 hole in the middle, built from four boxes.
     SceneObject& wall = scene().CreateObject("Wall");
