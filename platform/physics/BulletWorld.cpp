@@ -269,12 +269,6 @@ Proxy* BulletWorld::ProxyOf(const btCollisionObject* object) {
     return object ? static_cast<Proxy*>(object->getUserPointer()) : nullptr;
 }
 
-ColliderEntry* BulletWorld::EntryAt(const Proxy& proxy, int childIndex) const {
-    if (childIndex >= 0 && childIndex < static_cast<int>(proxy.childOwner.size()))
-        return proxy.childOwner[static_cast<std::size_t>(childIndex)];
-    return proxy.single;
-}
-
 Collider* BulletWorld::ColliderAt(const btCollisionObject* object, int childIndex) const {
     Proxy* p = ProxyOf(object);
     if (!p)

@@ -242,7 +242,12 @@ private:
     // Ends them without messages (the collider or body is being freed).
     void DropPairsOf(const ColliderEntry* entry);
     void FlushPendingExits();
-    ColliderEntry* EntryAt(const Proxy& proxy, int childIndex) const;
+    // Inline: read twice for every contact point of every step.
+    static ColliderEntry* EntryAt(const Proxy& proxy, int childIndex) {
+        if (childIndex >= 0 && childIndex < static_cast<int>(proxy.childOwner.size()))
+            return proxy.childOwner[static_cast<std::size_t>(childIndex)];
+        return proxy.single;
+    }
 
     Scene& _scene;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
