@@ -14,6 +14,16 @@ Behaviour::~Behaviour() {
     }
 }
 
+void Behaviour::FixedUpdate() {
+    _idleHooks |= kFixedUpdate;
+}
+void Behaviour::Update() {
+    _idleHooks |= kUpdate;
+}
+void Behaviour::LateUpdate() {
+    _idleHooks |= kLateUpdate;
+}
+
 void Behaviour::OnCollisionEnter(const Collision&) {
     Ignore(ContactMessage::CollisionEnter);
 }

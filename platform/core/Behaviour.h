@@ -20,9 +20,11 @@ public:
     ~Behaviour() override;
 
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Like the contact hooks below, the base versions of these three note that the behaviour
+    // leaves them as they are, and the frame loop stops calling them for it.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnApplicationPause(bool paused) { (void)paused; }
     // Contact messages. These base versions do nothing but note that this behaviour does not
     // take the message, and the physics step then stops building and sending it: an override
@@ -74,12 +76,16 @@ private:
     friend class Lifecycle;
     friend class Scene;
     friend class Engine;
+    enum FrameHook : unsigned char { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+    bool RunsHook(FrameHook hook) const { return (_idleHooks & hook) == 0; }
+
     void Ignore(ContactMessage message) {
         _ignored |= static_cast<unsigned char>(1u << static_cast<unsigned>(message));
     }
 
     bool _started = false;
-    unsigned char _ignored = 0;  // bit per ContactMessage: the base hook ran
+    unsigned char _ignored = 0;    // bit per ContactMessage: the base hook ran
+    unsigned char _idleHooks = 0;  // FrameHook bits: the base hook ran
     int _sceneSlot = -1;
     std::unordered_map<std::string, std::function<void()>> _invokables;
 };
