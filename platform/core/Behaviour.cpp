@@ -14,6 +14,35 @@ Behaviour::~Behaviour() {
     }
 }
 
+void Behaviour::FixedUpdate() {
+    _idleHooks |= kFixedUpdate;
+}
+void Behaviour::Update() {
+    _idleHooks |= kUpdate;
+}
+void Behaviour::LateUpdate() {
+    _idleHooks |= kLateUpdate;
+}
+
+void Behaviour::OnCollisionEnter(const Collision&) {
+    Ignore(ContactMessage::CollisionEnter);
+}
+void Behaviour::OnCollisionStay(const Collision&) {
+    Ignore(ContactMessage::CollisionStay);
+}
+void Behaviour::OnCollisionExit(const Collision&) {
+    Ignore(ContactMessage::CollisionExit);
+}
+void Behaviour::OnTriggerEnter(Collider&) {
+    Ignore(ContactMessage::TriggerEnter);
+}
+void Behaviour::OnTriggerStay(Collider&) {
+    Ignore(ContactMessage::TriggerStay);
+}
+void Behaviour::OnTriggerExit(Collider&) {
+    Ignore(ContactMessage::TriggerExit);
+}
+
 void Behaviour::Invoke(std::function<void()> fn, float seconds) {
     Engine* e = Engine::current();
     if (!e) {

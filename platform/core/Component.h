@@ -42,6 +42,9 @@ public:
     virtual void OnDestroy() {}
 
     bool isAwake() const { return _awake; }
+    // Set by Behaviour's constructor: the loops that visit an object's behaviours (contact
+    // messages every step) test this instead of a dynamic_cast per component.
+    bool isBehaviour() const { return _isBehaviour; }
 
 protected:
     // For subclasses whose enabled switch has extra effects (renderers, colliders).
@@ -50,11 +53,13 @@ protected:
 private:
     friend class SceneObject;
     friend class Lifecycle;
+    friend class Behaviour;
     SceneObject* _owner = nullptr;
     bool _enabled = true;
     bool _awake = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _destroyed = false;
+    bool _isBehaviour = false;
 };
 
 }  // namespace platform

@@ -51,13 +51,15 @@ Engine::~Engine() {
 }
 
 template <class F>
-void Engine::ForEachRunningBehaviour(F&& call) {
-    // Indexed, with the size read once: the list may grow inside a callback.
+void Engine::ForEachRunningBehaviour(unsigned char hook, F&& call) {
+    // Indexed, with the size read once: the list may grow inside a callback. A behaviour that
+    // left the hook as Behaviour's own is passed over without asking whether it runs.
+    const auto hookBit = static_cast<Behaviour::FrameHook>(hook);
     const auto& list = _scene->behaviours();
     const std::size_t n = list.size();
     for (std::size_t i = 0; i < n; ++i) {
         Behaviour* b = list[i];
-        if (b && b->_started && b->isActiveAndEnabled())
+        if (b && b->_started && b->RunsHook(hookBit) && b->isActiveAndEnabled())
             call(*b);
     }
 }
@@ -86,7 +88,7 @@ void Engine::RunStarts() {
 void Engine::RunFixedStep(float dt) {
     Time::BeginFixedStep();
     RunStarts();
-    ForEachRunningBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+    ForEachRunningBehaviour(Behaviour::kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
     const auto& modules = _scene->modules();
     for (std::size_t i = 0; i < modules.size(); ++i)
         modules[i]->FixedStep(dt);
@@ -140,7 +142,7 @@ void Engine::Step(float realFrameSeconds) {
 
     // 4. Start, Update
     RunStarts();
-    ForEachRunningBehaviour([](Behaviour& b) { b.Update(); });
+    ForEachRunningBehaviour(Behaviour::kUpdate, [](Behaviour& b) { b.Update(); });
 
     // 5. Routines, invokes, tweens
     RunRoutinePhase();
@@ -151,7 +153,7 @@ void Engine::Step(float realFrameSeconds) {
         modules[i]->Animate(dt);
 
     // 7. LateUpdate
-    ForEachRunningBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    ForEachRunningBehaviour(Behaviour::kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
 
     // 8. Render
     for (std::size_t i = 0; i < modules.size(); ++i)

@@ -72,7 +72,7 @@ private:
     // `call` on every started, active and enabled behaviour. Behaviours created by a callback
     // wait for the next pass; destroyed ones leave a null slot until the frame ends.
     template <class F>
-    void ForEachRunningBehaviour(F&& call);
+    void ForEachRunningBehaviour(unsigned char hook, F&& call);
 
     struct PendingInvoke {
         Ref<Behaviour> host;

@@ -21,22 +21,39 @@ std::uint64_t PairKey(const Collider& a, const Collider& b) {
     return (static_cast<std::uint64_t>(ia) << 32) | ib;
 }
 
+using Message = Behaviour::ContactMessage;
+
+// The object's running behaviours that take `message`, in component order. The list is read by
+// index with its size read again each time: a callback may add components.
 template <class F>
-void ForEachBehaviour(const Ref<SceneObject>& object, F&& fn) {
+void ForEachListener(const Ref<SceneObject>& object, Message message, F&& fn) {
     if (!object)
         return;
     for (std::size_t i = 0; object && i < object->components().size(); ++i) {
-        auto* b = dynamic_cast<Behaviour*>(object->components()[i].get());
-        if (b && b->isActiveAndEnabled())
+        Behaviour* b = AsBehaviour(object->components()[i].get());
+        if (b && b->TakesMessage(message) && b->isActiveAndEnabled())
             fn(*b);
     }
+}
+
+// Whether ForEachListener would call anyone: most contacts of a step are stays that no one
+// takes, and their records (two Refs per point) are then not built at all.
+bool AnyListener(const Ref<SceneObject>& object, Message message) {
+    if (!object)
+        return false;
+    for (const auto& c : object->components()) {
+        const Behaviour* b = AsBehaviour(c.get());
+        if (b && b->TakesMessage(message) && b->isActiveAndEnabled())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
 
 void BulletWorld::CollectContacts() {
     _points.clear();
-    int sequence = 0;
+    _runs.clear();
     const int manifolds = _dispatcher->getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(m);
@@ -61,89 +78,135 @@ void BulletWorld::CollectContacts() {
             bool swap = e0->collider->GetInstanceID() > e1->collider->GetInstanceID();
             ColliderEntry* a = swap ? e1 : e0;
             ColliderEntry* b = swap ? e0 : e1;
-            _points.push_back(RawPoint{PairKey(*a->collider, *b->collider), sequence++, a, b, where,
-                                       swap ? -normal : normal, pt.getDistance()});
+            const std::uint64_t key = PairKey(*a->collider, *b->collider);
+            if (_runs.empty() || _runs.back().key != key)
+                _runs.push_back(PointRun{key, static_cast<int>(_points.size()), 0});
+            ++_runs.back().count;
+            _points.push_back(RawPoint{key, a, b, where, swap ? -normal : normal, pt.getDistance()});
         }
     }
-    std::sort(_points.begin(), _points.end(), [](const RawPoint& x, const RawPoint& y) {
-        return x.key != y.key ? x.key < y.key : x.sequence < y.sequence;
-    });
+    SortByPair();
 
+    // The pairs, merged with the last step's (both lists are sorted by key) into enter, stay
+    // and exit. A pair that stays with the same colliders, bodies and receivers takes over the
+    // last step's references instead of making new ones (each is a shared count).
     _current.clear();
+    _events.clear();
+    std::size_t p = 0;
+    auto exitsBefore = [&](std::uint64_t key, bool all) {
+        for (; p < _previous.size() && (all || _previous[p].key < key); ++p)
+            if (!_previous[p].ended)
+                _events.push_back({ContactPhase::Exit, static_cast<int>(p)});
+    };
     for (int i = 0; i < static_cast<int>(_points.size());) {
         const RawPoint& first = _points[static_cast<std::size_t>(i)];
         int j = i;
         while (j < static_cast<int>(_points.size()) && _points[static_cast<std::size_t>(j)].key == first.key)
             ++j;
+        exitsBefore(first.key, false);
+        Collider* colliderA = first.a->collider;
+        Collider* colliderB = first.b->collider;
+        Rigidbody* bodyA = first.a->body ? first.a->body->rigidbody : nullptr;
+        Rigidbody* bodyB = first.b->body ? first.b->body->rigidbody : nullptr;
+        SceneObject* objectA = first.a->body ? &first.a->body->messageTarget() : &colliderA->sceneObject();
+        SceneObject* objectB = first.b->body ? &first.b->body->messageTarget() : &colliderB->sceneObject();
         PairRecord pair;
         pair.key = first.key;
         pair.a = first.a;
         pair.b = first.b;
-        pair.colliderA = Ref<Collider>(first.a->collider);
-        pair.colliderB = Ref<Collider>(first.b->collider);
-        if (first.a->body)
-            pair.bodyA = Ref<Rigidbody>(first.a->body->rigidbody);
-        if (first.b->body)
-            pair.bodyB = Ref<Rigidbody>(first.b->body->rigidbody);
-        pair.objectA = Ref<SceneObject>(first.a->body ? &first.a->body->messageTarget()
-                                                      : &first.a->collider->sceneObject());
-        pair.objectB = Ref<SceneObject>(first.b->body ? &first.b->body->messageTarget()
-                                                      : &first.b->collider->sceneObject());
-        pair.trigger = first.a->collider->isTrigger() || first.b->collider->isTrigger();
+        const bool stays = p < _previous.size() && _previous[p].key == first.key && !_previous[p].ended;
+        PairRecord* last = stays ? &_previous[p] : nullptr;
+        if (last && last->colliderA.get() == colliderA && last->colliderB.get() == colliderB &&
+            last->bodyA.get() == bodyA && last->bodyB.get() == bodyB && last->objectA.get() == objectA &&
+            last->objectB.get() == objectB) {
+            pair.colliderA = std::move(last->colliderA);
+            pair.colliderB = std::move(last->colliderB);
+            pair.bodyA = std::move(last->bodyA);
+            pair.bodyB = std::move(last->bodyB);
+            pair.objectA = std::move(last->objectA);
+            pair.objectB = std::move(last->objectB);
+        } else {
+            pair.colliderA = Ref<Collider>(colliderA);
+            pair.colliderB = Ref<Collider>(colliderB);
+            pair.bodyA = Ref<Rigidbody>(bodyA);
+            pair.bodyB = Ref<Rigidbody>(bodyB);
+            pair.objectA = Ref<SceneObject>(objectA);
+            pair.objectB = Ref<SceneObject>(objectB);
+        }
+        pair.trigger = colliderA->isTrigger() || colliderB->isTrigger();
         pair.firstPoint = i;
         pair.pointCount = j - i;
+        _events.push_back(
+            {stays ? ContactPhase::Stay : ContactPhase::Enter, static_cast<int>(_current.size())});
         _current.push_back(std::move(pair));
+        if (p < _previous.size() && _previous[p].key == first.key)
+            ++p;
         i = j;
     }
-
-    // Both lists are sorted by key: one merge gives enter, stay and exit.
-    _events.clear();
-    std::size_t c = 0, p = 0;
-    while (c < _current.size() || p < _previous.size()) {
-        if (p == _previous.size() || (c < _current.size() && _current[c].key < _previous[p].key)) {
-            _events.push_back({ContactPhase::Enter, _current[c++]});
-        } else if (c == _current.size() || _previous[p].key < _current[c].key) {
-            _events.push_back({ContactPhase::Exit, _previous[p++]});
-        } else {
-            _events.push_back({ContactPhase::Stay, _current[c++]});
-            ++p;
-        }
-    }
+    exitsBefore(0, true);
+    // From here on the step's pairs are _previous (enters and stays index it) and the last
+    // step's are _current (exits index it) until the next step.
     _previous.swap(_current);
+}
+
+// Points by pair, and in the order found within a pair. They come in runs of one pair (a
+// manifold is one pair of compound children), a few dozen runs a step: the runs are sorted and
+// the points copied once in their order, where sorting the points themselves showed in profiles.
+void BulletWorld::SortByPair() {
+    bool ordered = true;
+    for (std::size_t i = 1; i < _runs.size() && ordered; ++i)
+        ordered = _runs[i - 1].key < _runs[i].key;
+    if (ordered)
+        return;
+    // `first` is unique: sorting by (key, first) keeps the runs of one pair in the order found.
+    std::sort(_runs.begin(), _runs.end(), [](const PointRun& x, const PointRun& y) {
+        return x.key != y.key ? x.key < y.key : x.first < y.first;
+    });
+    _sortedPoints.clear();
+    for (const PointRun& run : _runs)
+        _sortedPoints.insert(_sortedPoints.end(), _points.begin() + run.first,
+                             _points.begin() + run.first + run.count);
+    _points.swap(_sortedPoints);
 }
 
 void BulletWorld::Dispatch() {
     _dispatching = true;
+    // Neither list grows or loses records while the messages go out: a pair that ends on the
+    // way is only marked (PairRecord::ended), so the indices stay good.
     for (std::size_t i = 0; i < _events.size(); ++i) {
-        const ContactEvent& e = _events[i];
+        const StepEvent& e = _events[i];
+        const PairRecord& pair = e.phase == ContactPhase::Exit ? _current[static_cast<std::size_t>(e.pair)]
+                                                               : _previous[static_cast<std::size_t>(e.pair)];
         // A collider that left during this dispatch has had its exit already.
         if (e.phase != ContactPhase::Exit) {
-            if (!e.pair.colliderA || !e.pair.colliderB)
+            if (!pair.colliderA || !pair.colliderB)
                 continue;
-            if (e.pair.colliderA->_entry != e.pair.a || e.pair.colliderB->_entry != e.pair.b)
+            if (pair.colliderA->_entry != pair.a || pair.colliderB->_entry != pair.b)
                 continue;
         }
-        Deliver(e);
+        Deliver(e.phase, pair);
     }
     _events.clear();
     _dispatching = false;
     FlushPendingExits();
 }
 
-void BulletWorld::Deliver(const ContactEvent& e) {
-    const PairRecord& pair = e.pair;
+void BulletWorld::Deliver(ContactPhase phase, const PairRecord& pair) {
     if (pair.trigger) {
+        const Message message = phase == ContactPhase::Enter  ? Message::TriggerEnter
+                                : phase == ContactPhase::Stay ? Message::TriggerStay
+                                                              : Message::TriggerExit;
         auto send = [&](const Ref<SceneObject>& to, const Ref<Collider>& other) {
             if (!other)
                 return;
-            ForEachBehaviour(to, [&](Behaviour& b) {
+            ForEachListener(to, message, [&](Behaviour& b) {
                 if (!other)
                     return;
-                if (e.phase == ContactPhase::Enter)
+                if (phase == ContactPhase::Enter)
                     b.OnTriggerEnter(*other.get());
-                if (e.phase == ContactPhase::Stay)
+                if (phase == ContactPhase::Stay)
                     b.OnTriggerStay(*other.get());
-                if (e.phase == ContactPhase::Exit)
+                if (phase == ContactPhase::Exit)
                     b.OnTriggerExit(*other.get());
             });
         };
@@ -151,17 +214,20 @@ void BulletWorld::Deliver(const ContactEvent& e) {
         send(pair.objectB, pair.colliderA);
         return;
     }
+    const Message message = phase == ContactPhase::Enter  ? Message::CollisionEnter
+                            : phase == ContactPhase::Stay ? Message::CollisionStay
+                                                          : Message::CollisionExit;
     auto send = [&](bool towardsA) {
-        Collision record;
         const Ref<SceneObject>& to = towardsA ? pair.objectA : pair.objectB;
-        if (!to)
+        if (!AnyListener(to, message))
             return;
+        Collision record;
         record.sceneObject = towardsA ? pair.objectB : pair.objectA;
         record.collider = towardsA ? pair.colliderB : pair.colliderA;
         record.rigidbody = towardsA ? pair.bodyB : pair.bodyA;
         if (record.sceneObject)
             record.transform = Ref<Transform>(&record.sceneObject->transform());
-        if (e.phase != ContactPhase::Exit) {
+        if (phase != ContactPhase::Exit) {
             int n = std::min(pair.pointCount, Collision::kMaxContacts);
             for (int k = 0; k < n; ++k) {
                 const RawPoint& raw = _points[static_cast<std::size_t>(pair.firstPoint + k)];
@@ -174,12 +240,12 @@ void BulletWorld::Deliver(const ContactEvent& e) {
             }
             record.contactCount = n;
         }
-        ForEachBehaviour(to, [&](Behaviour& b) {
-            if (e.phase == ContactPhase::Enter)
+        ForEachListener(to, message, [&](Behaviour& b) {
+            if (phase == ContactPhase::Enter)
                 b.OnCollisionEnter(record);
-            if (e.phase == ContactPhase::Stay)
+            if (phase == ContactPhase::Stay)
                 b.OnCollisionStay(record);
-            if (e.phase == ContactPhase::Exit)
+            if (phase == ContactPhase::Exit)
                 b.OnCollisionExit(record);
         });
     };
@@ -188,16 +254,19 @@ void BulletWorld::Deliver(const ContactEvent& e) {
 }
 
 void BulletWorld::EndPairsOf(const ColliderEntry* entry) {
-    for (std::size_t i = 0; i < _previous.size();) {
-        if (_previous[i].a == entry || _previous[i].b == entry) {
-            _pendingExits.push_back({ContactPhase::Exit, std::move(_previous[i])});
-            _previous.erase(_previous.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
+    for (PairRecord& pair : _previous)
+        if (!pair.ended && (pair.a == entry || pair.b == entry)) {
+            _pendingExits.push_back(pair);
+            pair.ended = true;
         }
-    }
     if (!_dispatching && !_rebuilding)
         FlushPendingExits();
+}
+
+void BulletWorld::DropPairsOf(const ColliderEntry* entry) {
+    for (PairRecord& pair : _previous)
+        if (pair.a == entry || pair.b == entry)
+            pair.ended = true;
 }
 
 void BulletWorld::FlushPendingExits() {
@@ -206,8 +275,8 @@ void BulletWorld::FlushPendingExits() {
     _dispatching = true;
     // Exits sent here may remove more colliders, which queue more exits: loop until none.
     for (std::size_t i = 0; i < _pendingExits.size(); ++i) {
-        ContactEvent e = _pendingExits[i];
-        Deliver(e);
+        PairRecord pair = _pendingExits[i];
+        Deliver(ContactPhase::Exit, pair);
     }
     _pendingExits.clear();
     _dispatching = false;

@@ -148,6 +148,24 @@ btTransform RelativePose(const Transform& collider, const Transform& body) {
     return ToBt(Vector3::Scale(body.lossyScale(), p), q);
 }
 
+// The same, walking the links a stamp has just taken of the collider's transform instead of
+// asking each link for its parent: every step does this for each moving limb.
+btTransform RelativePose(const ChainStamp& chain, const Transform& collider, const Transform& body) {
+    if (chain.count <= 0 || chain.links[0] != &collider)
+        return RelativePose(collider, body);
+    Vector3 p;
+    Quaternion q;
+    int i = 0;
+    for (; i < chain.count && chain.links[i] != &body; ++i) {
+        const Transform* t = chain.links[i];
+        p = t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), p);
+        q = t->localRotation() * q;
+    }
+    if (i == chain.count)
+        return btTransform::getIdentity();
+    return ToBt(Vector3::Scale(body.lossyScale(), p), q);
+}
+
 }  // namespace
 
 // Only the versions are read, leaf first: while a link is alive and unchanged its parent is still
@@ -175,6 +193,18 @@ void ChainStamp::Take(const Transform& t) {
     count = i;
 }
 
+// The same products in the same order (root first) as Transform's own, from the links just
+// taken: a step reads a moving limb's scale only to see whether its shapes must be rebuilt, and
+// asking the transform would bring the world matrices of its whole chain up to date for it.
+Vector3 ChainStamp::LossyScale(const Transform& t) const {
+    if (count <= 0 || links[0] != &t)
+        return t.lossyScale();
+    Vector3 scale = links[count - 1]->localScale();
+    for (int i = count - 2; i >= 0; --i)
+        scale = Vector3::Scale(scale, links[i]->localScale());
+    return scale;
+}
+
 BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
     InstallBulletMemory();
     // Bullet's pools of contact manifolds and pair algorithms are laid out and written through
@@ -200,6 +230,8 @@ BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
     gContactAddedCallback = CombineMaterials;
     _layerMatrixVersion = Physics::layerMatrixVersion();
     _points.reserve(1024);
+    _sortedPoints.reserve(1024);
+    _runs.reserve(256);
     _current.reserve(256);
     _previous.reserve(256);
     _events.reserve(512);
@@ -247,12 +279,6 @@ Proxy* BulletWorld::ProxyOf(const btCollisionObject* object) {
     return object ? static_cast<Proxy*>(object->getUserPointer()) : nullptr;
 }
 
-ColliderEntry* BulletWorld::EntryAt(const Proxy& proxy, int childIndex) const {
-    if (childIndex >= 0 && childIndex < static_cast<int>(proxy.childOwner.size()))
-        return proxy.childOwner[static_cast<std::size_t>(childIndex)];
-    return proxy.single;
-}
-
 Collider* BulletWorld::ColliderAt(const btCollisionObject* object, int childIndex) const {
     Proxy* p = ProxyOf(object);
     if (!p)
@@ -284,16 +310,14 @@ void BulletWorld::RemoveCollider(Collider& collider, bool notify) {
         EndPairsOf(entry);
     } else {
         // Silent: drop the pairs without messages (the collider is being freed).
-        auto gone = [entry](const PairRecord& p) { return p.a == entry || p.b == entry; };
-        _previous.erase(std::remove_if(_previous.begin(), _previous.end(), gone), _previous.end());
+        DropPairsOf(entry);
     }
-    for (auto& e : _pendingExits)
-        if (e.pair.a == entry || e.pair.b == entry) {
-            if (e.pair.a == entry)
-                e.pair.a = nullptr;
-            if (e.pair.b == entry)
-                e.pair.b = nullptr;
-        }
+    for (PairRecord& pair : _pendingExits) {
+        if (pair.a == entry)
+            pair.a = nullptr;
+        if (pair.b == entry)
+            pair.b = nullptr;
+    }
     if (entry->own)
         RemoveProxy(*entry->own);
     if (entry->body && entry->solidChild)
@@ -382,9 +406,7 @@ void BulletWorld::RemoveBody(Rigidbody& body, bool notify) {
         if (notify) {
             EndPairsOf(c.get());
         } else {
-            const ColliderEntry* ce = c.get();
-            auto gone = [ce](const PairRecord& p) { return p.a == ce || p.b == ce; };
-            _previous.erase(std::remove_if(_previous.begin(), _previous.end(), gone), _previous.end());
+            DropPairsOf(c.get());
         }
     }
     RemoveProxy(entry->proxy);
@@ -748,12 +770,12 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep, bool posesRead) {
             Transform& ct = *c->transform;
             if (c->stamp.Matches(ct))
                 continue;
-            if (ct.lossyScale() != c->scale) {
+            c->stamp.Take(ct);
+            if (c->stamp.LossyScale(ct) != c->scale) {
                 c->shapeDirty = true;
                 _topologyDirty = true;
             }
-            btTransform rel = RelativePose(ct, t);
-            c->stamp.Take(ct);
+            btTransform rel = RelativePose(c->stamp, ct, t);
             if (c->relativeValid && rel == c->relative)
                 continue;
             c->relative = rel;
@@ -780,12 +802,21 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep, bool posesRead) {
     }
     if (forStep && !r._isKinematic) {
         float dt = _stepDt > 0 ? _stepDt : 0.02f;
-        auto damping = [dt](float drag) {
-            if (drag <= 0)
-                return 0.0f;
-            return 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
-        };
-        rb->setDamping(damping(r._drag), damping(r._angularDrag));
+        // Two powf a body a step showed in profiles: the factors change only with the drags or
+        // the step length, and nothing else sets a body's damping.
+        if (!body.damped || body.dampedFor[0] != r._drag || body.dampedFor[1] != r._angularDrag ||
+            body.dampedFor[2] != dt) {
+            auto damping = [dt](float drag) {
+                if (drag <= 0)
+                    return 0.0f;
+                return 1.0f - std::pow(1.0f / (1.0f + drag * dt), 1.0f / dt);
+            };
+            rb->setDamping(damping(r._drag), damping(r._angularDrag));
+            body.damped = true;
+            body.dampedFor[0] = r._drag;
+            body.dampedFor[1] = r._angularDrag;
+            body.dampedFor[2] = dt;
+        }
         rb->setGravity(r._useGravity ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
     }
 }

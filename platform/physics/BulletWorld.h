@@ -48,6 +48,8 @@ struct ChainStamp {
 
     bool Matches(const Transform& t) const;
     void Take(const Transform& t);
+    // The lossyScale of `t` (the leaf taken last), read from the links' local scales.
+    Vector3 LossyScale(const Transform& t) const;
     void Clear() { count = -1; }
 };
 
@@ -104,6 +106,8 @@ struct BodyEntry {
     ChainStamp stamp;      // the body's transform chain when its pose was last synced
     Vector3 writtenPosition;
     Quaternion writtenRotation;
+    bool damped = false;      // the damping below was given to Bullet
+    float dampedFor[3] = {};  // drag, angular drag and step length it was worked out for
     // Bullet moves a body about its centre of mass: its world transform is the body's pose
     // times this offset, and the compound's children are shifted by the inverse.
     btTransform centerOfMass = btTransform::getIdentity();
@@ -136,13 +140,15 @@ struct PairRecord {
     Ref<Rigidbody> bodyA, bodyB;
     Ref<SceneObject> objectA, objectB;  // where the messages of each side go
     bool trigger = false;
+    // Its exit went out, or is queued, outside the step's merge (a collider left, a body
+    // changed): the merge skips it. Kept in place while the step's messages index the list.
+    bool ended = false;
     int firstPoint = 0;
     int pointCount = 0;
 };
 
 struct RawPoint {
     std::uint64_t key;
-    int sequence;
     ColliderEntry* a;
     ColliderEntry* b;
     Vector3 point;
@@ -150,11 +156,19 @@ struct RawPoint {
     float separation;
 };
 
+// Points of one pair found one after another: _points[first, first + count).
+struct PointRun {
+    std::uint64_t key;
+    int first;
+    int count;
+};
+
 enum class ContactPhase { Enter, Stay, Exit };
 
-struct ContactEvent {
+// One message of the step: enters and stays index the step's pairs, exits the last step's.
+struct StepEvent {
     ContactPhase phase;
-    PairRecord pair;
+    int pair;
 };
 
 class BulletWorld {
@@ -220,11 +234,20 @@ private:
     void RefreshLayers();
     void WriteBack();
     void CollectContacts();
+    void SortByPair();
     void Dispatch();
-    void Deliver(const ContactEvent& event);
+    void Deliver(ContactPhase phase, const PairRecord& pair);
+    // Ends the entry's pairs with exit messages (queued while messages are going out).
     void EndPairsOf(const ColliderEntry* entry);
+    // Ends them without messages (the collider or body is being freed).
+    void DropPairsOf(const ColliderEntry* entry);
     void FlushPendingExits();
-    ColliderEntry* EntryAt(const Proxy& proxy, int childIndex) const;
+    // Inline: read twice for every contact point of every step.
+    static ColliderEntry* EntryAt(const Proxy& proxy, int childIndex) {
+        if (childIndex >= 0 && childIndex < static_cast<int>(proxy.childOwner.size()))
+            return proxy.childOwner[static_cast<std::size_t>(childIndex)];
+        return proxy.single;
+    }
 
     Scene& _scene;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
@@ -247,10 +270,12 @@ private:
     float _lastDt = 0;
 
     std::vector<RawPoint> _points;
+    std::vector<RawPoint> _sortedPoints;  // SortByPair's buffer, kept for its capacity
+    std::vector<PointRun> _runs;
     std::vector<PairRecord> _current;
     std::vector<PairRecord> _previous;
-    std::vector<ContactEvent> _events;
-    std::vector<ContactEvent> _pendingExits;
+    std::vector<StepEvent> _events;
+    std::vector<PairRecord> _pendingExits;
     bool _dispatching = false;
     bool _rebuilding = false;
     // Bullet's bounds match its poses (set by a query's update, cleared by any pose written or

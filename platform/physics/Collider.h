@@ -40,7 +40,7 @@ public:
     bool isTrigger() const { return _isTrigger; }
     void isTrigger(bool value);
     // Empty: the default surface (PhysicMaterial::kDefaultFriction, no bounce).
-    Ref<PhysicMaterial> sharedMaterial() const { return _sharedMaterial; }
+    const Ref<PhysicMaterial>& sharedMaterial() const { return _sharedMaterial; }
     void sharedMaterial(Ref<PhysicMaterial> material);
     Ref<PhysicMaterial> material() const { return _sharedMaterial; }
     void material(Ref<PhysicMaterial> m) { sharedMaterial(std::move(m)); }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/Behaviour.h"
 #include "platform/core/Guid.h"
 #include "platform/core/Random.h"
@@ -22,7 +25,40 @@ struct StepCounter : Behaviour {
     float fixedDelta = 0;
     float lastDelta = 0;
 };
+// Writes one line per hook it overrides; leaves Update as Behaviour's own.
+struct NoUpdate : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    void FixedUpdate() override { out->push_back(sceneObject().name() + " fixed"); }
+    void LateUpdate() override { out->push_back(sceneObject().name() + " late"); }
+};
+// Overrides only Update.
+struct OnlyUpdate : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    void Update() override { out->push_back(sceneObject().name() + " update"); }
+};
 }  // namespace
+
+TEST_F(FrameLoopTest, AHookLeftAsTheBaseOneSilencesOnlyThatHookOfThatBehaviour) {
+    // One physics step a frame. "a" leaves Update alone from the first frame; "b", added on
+    // the second frame, is of another type and still gets its Update on the same object, and
+    // "a" is disabled and enabled again in between.
+    std::vector<std::string> lines;
+    SceneObject& o = scene().CreateObject("o");
+    auto& a = o.AddComponent<NoUpdate>();
+    a.out = &lines;
+    Frame(0.02f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"o fixed", "o late"}));
+    lines.clear();
+    auto& b = o.AddComponent<OnlyUpdate>();
+    b.out = &lines;
+    a.enabled(false);
+    Frame(0.02f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"o update"}));
+    lines.clear();
+    a.enabled(true);
+    Frame(0.02f);
+    EXPECT_EQ(lines, (std::vector<std::string>{"o fixed", "o update", "o late"}));
+}
 
 TEST_F(FrameLoopTest, PhysicsStepsFollowTheAccumulatedTime) {
     auto& c = scene().CreateObject("c").AddComponent<StepCounter>();

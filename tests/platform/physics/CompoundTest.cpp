@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BoxSetCollider.h"
@@ -48,6 +50,65 @@ TEST_F(CompoundTest, AnAnimatedLimbCarriesItsColliderIntoContact) {
     player.transform().rotation(Quaternion::Euler(0, 180, 0));
     engine.Step(0.02f);
     EXPECT_EQ(rec.lines.back(), "0 CollisionExit Wall");
+}
+
+// The unit box of "Part" hangs from the body through "Mid"; scaling Mid (not the part itself)
+// between steps resizes the box. Probed with a thin box at x, half-width 0.05.
+struct LinkScaleRow {
+    const char* name;
+    float midScale;
+    float probeX;
+    bool hitBefore, hitAfter;
+};
+
+TEST_F(CompoundTest, ScalingALinkBetweenTheBodyAndItsColliderResizesTheShape) {
+    const LinkScaleRow rows[] = {
+        {"grown", 2.0f, 0.9f, false, true},   // half-width 0.5 -> 1.0
+        {"shrunk", 0.5f, 0.4f, true, false},  // half-width 0.5 -> 0.25
+        {"kept", 1.0f, 0.4f, true, true},     // an unscaled move of Mid changes nothing
+    };
+    for (const LinkScaleRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        SceneObject& root = scene().CreateObject(std::string("Body-") + row.name);
+        root.transform().position(Vector3(0, 0, 10.0f * static_cast<float>(&row - rows)));
+        root.AddComponent<Rigidbody>().isKinematic(true);
+        SceneObject& mid = scene().CreateObject("Mid", &root);
+        SceneObject& part = scene().CreateObject("Part", &mid);
+        part.AddComponent<BoxCollider>();
+        const Vector3 at = root.transform().position();
+        auto hits = [&] {
+            return !Physics::OverlapBox(at + Vector3(row.probeX, 0, 0), Vector3(0.05f, 0.05f, 0.05f)).empty();
+        };
+        engine.Step(0.02f);
+        EXPECT_EQ(hits(), row.hitBefore);
+        mid.transform().localScale(Vector3(row.midScale, row.midScale, row.midScale));
+        mid.transform().localRotation(Quaternion::Euler(0, 0, 90));  // a square box looks the same turned
+        engine.Step(0.02f);
+        EXPECT_EQ(hits(), row.hitAfter);
+        DestroyImmediate(&root);
+    }
+}
+
+TEST_F(CompoundTest, ATurningScaledLinkCarriesItsColliderByTheScaledOffset) {
+    // Mid is scaled 2: Part's unit box, 0.5 m out along Mid's x, is a 2 m box centred 1 m out.
+    SceneObject& root = scene().CreateObject("Body");
+    root.AddComponent<Rigidbody>().isKinematic(true);
+    SceneObject& mid = scene().CreateObject("Mid", &root);
+    mid.transform().localScale(Vector3(2, 2, 2));
+    SceneObject& part = scene().CreateObject("Part", &mid);
+    part.transform().localPosition(Vector3(0.5f, 0, 0));
+    part.AddComponent<BoxCollider>();
+    auto hits = [](float x) {
+        return !Physics::OverlapBox(Vector3(x, 0, 0), Vector3(0.05f, 0.05f, 0.05f)).empty();
+    };
+    engine.Step(0.02f);
+    EXPECT_TRUE(hits(1.8f));
+    EXPECT_FALSE(hits(-1.8f));
+    // Half a turn about y between steps: the box now spans x -2 .. 0.
+    mid.transform().localRotation(Quaternion::Euler(0, 180, 0));
+    engine.Step(0.02f);
+    EXPECT_FALSE(hits(1.8f));
+    EXPECT_TRUE(hits(-1.8f));
 }
 
 TEST_F(CompoundTest, ABoxSetReportsAsOneColliderAndLetsThingsThroughItsHole) {

@@ -162,6 +162,36 @@ TEST_F(RagdollTest, AWallContactReachesTheRootOncePerBeginInBothStates) {
     EXPECT_TRUE(limb.lines.empty()) << "messages go to the root, not to the limb";
 }
 
+TEST_F(RagdollTest, AWallContactThatStaysThroughTheSwitchNamesTheBodyTheLimbHasNow) {
+    ASSERT_TRUE(figure);
+    Physics::gravity(Vector3::zero());
+    Lift(1.0f);
+    Transform& forearm = bone("Torso/UpperArmR/LowerArmR");
+    SceneObject& wall = scene().CreateObject("Wall");
+    wall.AddComponent<BoxCollider>().size(Vector3(0.2f, 2, 2));
+    auto& seen = wall.AddComponent<sgtest::ContactRecorder>();
+    wall.transform().position(Vector3(0.82f, forearm.position().y, 0));
+    Steps(3);
+    Rigidbody* main = figure->GetComponent<Rigidbody>().get();
+    Rigidbody* limb = forearm.sceneObject().GetComponent<Rigidbody>().get();
+    ASSERT_NE(limb, nullptr);
+    ASSERT_NE(limb, main);
+    ASSERT_FALSE(seen.collisions.empty());
+    EXPECT_EQ(seen.collisions.back().rigidbody.get(), main) << "animated, the limbs are the main body";
+
+    // The hand-over keeps the contact (stays, no exit), and each stay names the body of its step.
+    const std::vector<std::pair<bool, Rigidbody*>> switches{{true, limb}, {false, main}};
+    for (const auto& [asRagdoll, body] : switches) {
+        ragdoll().SetRagdoll(asRagdoll);
+        const std::size_t before = seen.lines.size();
+        Steps(1);
+        ASSERT_EQ(seen.lines.size(), before + 1);
+        EXPECT_EQ(seen.lines.back(), "0 CollisionStay " + figure->name());
+        EXPECT_EQ(seen.collisions.back().rigidbody.get(), body) << (asRagdoll ? "ragdoll" : "animated");
+        EXPECT_EQ(&seen.collisions.back().GetContact(0).otherCollider->sceneObject(), &forearm.sceneObject());
+    }
+}
+
 // What the game does: the first wall contact turns the character's body dynamic, from inside
 // the contact callback.
 class FallOnContact : public Behaviour {
