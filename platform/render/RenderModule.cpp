@@ -16,6 +16,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshMerge.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
@@ -136,23 +137,6 @@ void SetMaterialUniforms(detail::GLProgram& prog, const Shader& shader, const Ma
         }
     }
     glActiveTexture(GL_TEXTURE0);
-}
-
-// The inverse transpose of the model's upper 3 x 3, column-major: its cofactor matrix over the
-// determinant (a full 4 x 4 inverse per drawn object costs several times as much).
-void NormalMatrix(const Matrix4x4& model, float out[9]) {
-    auto a = [&model](int row, int column) { return model.m[column][row]; };
-    float cof[3][3];
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
-            const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
-            cof[r][c] = a(r1, c1) * a(r2, c2) - a(r1, c2) * a(r2, c1);
-        }
-    const float det = a(0, 0) * cof[0][0] + a(0, 1) * cof[0][1] + a(0, 2) * cof[0][2];
-    const float k = det != 0.0f ? 1.0f / det : 0.0f;
-    for (int c = 0; c < 3; ++c)
-        for (int r = 0; r < 3; ++r)
-            out[c * 3 + r] = cof[r][c] * k;
 }
 
 // Binds the camera's render texture, or the screen target, and reports its size in pixels.
@@ -394,21 +378,19 @@ bool RenderModule::RenderCamera(Camera& camera) {
 std::size_t RenderModule::DrawMergedSiblings(std::size_t first, std::size_t end, const Camera& camera,
                                              const PassConstants& pass, Shader* replacement) {
     // Opaque items of one mesh and material draw in any order: line them up by parent.
-    auto parentOf = [](const DrawItem& item) {
-        return static_cast<const void*>(item.renderer->transform().parent());
-    };
+    for (std::size_t i = first; i < end; ++i)
+        _items[i].parent = _items[i].renderer->transform().parent();
     std::sort(_items.begin() + static_cast<std::ptrdiff_t>(first),
-              _items.begin() + static_cast<std::ptrdiff_t>(end),
-              [&parentOf](const DrawItem& a, const DrawItem& b) {
+              _items.begin() + static_cast<std::ptrdiff_t>(end), [](const DrawItem& a, const DrawItem& b) {
                   const std::less<const void*> less;
-                  if (parentOf(a) != parentOf(b))
-                      return less(parentOf(a), parentOf(b));
+                  if (a.parent != b.parent)
+                      return less(a.parent, b.parent);
                   return less(a.renderer, b.renderer);
               });
     std::size_t kept = first;
     for (std::size_t s = first; s < end;) {
         std::size_t e = s + 1;
-        while (e < end && parentOf(_items[e]) == parentOf(_items[s]))
+        while (e < end && _items[e].parent == _items[s].parent)
             ++e;
         Mesh* merged = nullptr;
         Matrix4x4 model;
@@ -420,9 +402,8 @@ std::size_t RenderModule::DrawMergedSiblings(std::size_t first, std::size_t end,
                 _siblingMembers.push_back(_items[i].renderer);
             }
             if (mergeable)
-                merged = _siblings.Find(camera, _items[s].renderer->transform().parent(), *_items[s].mesh,
-                                        *_items[s].material, _siblingMembers.data(), _siblingMembers.size(),
-                                        model);
+                merged = _siblings.Find(camera, _items[s].parent, *_items[s].mesh, *_items[s].material,
+                                        _siblingMembers.data(), _siblingMembers.size(), model);
         }
         if (merged) {
             const int indices = DrawOne(*merged, *_items[s].material, model, camera, pass, replacement);
@@ -534,7 +515,7 @@ void RenderModule::CollectDrawItems(const Camera& camera, Vector3 cameraPosition
         int layer = rd->sceneObject().layer();
         if (((static_cast<unsigned>(mask) >> layer) & 1u) == 0)
             continue;
-        DrawItem item{rd, nullptr, rd->sharedMaterial().get(), Matrix4x4::identity(), 0, 0, 0, 0, 0};
+        DrawItem item{rd, nullptr, rd->sharedMaterial().get(), Matrix4x4::identity(), 0, 0, 0, 0, 0, nullptr};
         item.mesh = rd->PrepareDraw(camera, item.model);
         if (!item.mesh)
             continue;

@@ -18,6 +18,7 @@ struct PassConstants;
 class Scene;
 class Camera;
 class Renderer;
+class Transform;
 class Light;
 class Shader;
 class Mesh;
@@ -75,7 +76,8 @@ private:
         int sortingOrder;
         float distance;
         int order;
-        int group;  // opaque items: rank of the first item of the same mesh and material
+        int group;                // opaque items: rank of the first item of the same mesh and material
+        const Transform* parent;  // of the renderer's object; filled where siblings may merge
     };
     // RenderCamera step: fills _items with what `camera` sees, in drawing order, items that can
     // share one draw call next to each other.

@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshFilter.h"
+#include "platform/render/MeshMerge.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace platform {
@@ -16,35 +17,6 @@ struct Group {
     int layer = 0;
     std::vector<MeshRenderer*> renderers;
 };
-
-// The inverse transpose of the matrix's upper 3 x 3, applied to a normal.
-Vector3 TransformNormal(const Matrix4x4& inverse, Vector3 n) {
-    const float in[3] = {n.x, n.y, n.z};
-    float out[3] = {0, 0, 0};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            out[r] += inverse.m[r][c] * in[c];
-    return Vector3(out[0], out[1], out[2]).normalized();
-}
-
-// Appends `source` seen through `toBatch` to the arrays of the merged mesh.
-void Append(const Mesh& source, const Matrix4x4& toBatch, bool withColors, std::vector<Vector3>& vertices,
-            std::vector<Vector3>& normals, std::vector<Vector2>& uv, std::vector<Color>& colors,
-            std::vector<std::uint32_t>& triangles) {
-    const auto base = static_cast<std::uint32_t>(vertices.size());
-    const Matrix4x4 inverse = toBatch.inverse();
-    const std::size_t n = source.vertices().size();
-    for (std::size_t i = 0; i < n; ++i) {
-        vertices.push_back(toBatch.MultiplyPoint(source.vertices()[i]));
-        normals.push_back(i < source.normals().size() ? TransformNormal(inverse, source.normals()[i])
-                                                      : Vector3(0, 0, -1));
-        uv.push_back(i < source.uv().size() ? source.uv()[i] : Vector2());
-        if (withColors)
-            colors.push_back(i < source.colors().size() ? source.colors()[i] : Color::white());
-    }
-    for (std::uint32_t index : source.triangles())
-        triangles.push_back(base + index);
-}
 
 }  // namespace
 
@@ -90,22 +62,14 @@ int StaticBatch::Combine() {
         bool withColors = false;
         for (MeshRenderer* r : g.renderers)
             withColors = withColors || !r->GetComponent<MeshFilter>()->sharedMesh()->colors().empty();
-        std::vector<Vector3> vertices, normals;
-        std::vector<Vector2> uv;
-        std::vector<Color> colors;
-        std::vector<std::uint32_t> triangles;
+        MergedArrays arrays;
         for (MeshRenderer* r : g.renderers) {
             const Mesh& source = *r->GetComponent<MeshFilter>()->sharedMesh();
-            Append(source, toLocal * r->transform().localToWorldMatrix(), withColors, vertices, normals, uv,
-                   colors, triangles);
+            arrays.Append(source, toLocal * r->transform().localToWorldMatrix(), withColors);
         }
         Ref<Mesh> mesh = New<Mesh>();
         mesh->name(Str(sceneObject().name(), " (Static Batch ", _meshes.size(), ")"));
-        mesh->vertices(std::move(vertices));
-        mesh->normals(std::move(normals));
-        mesh->uv(std::move(uv));
-        mesh->colors(std::move(colors));
-        mesh->triangles(std::move(triangles));
+        arrays.MoveInto(*mesh);
         _meshes.push_back(mesh);
 
         Ref<SceneObject> holder = SceneObject::Create(mesh->name(), sceneObject().scene());

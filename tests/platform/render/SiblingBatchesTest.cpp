@@ -123,6 +123,20 @@ TEST_F(SiblingBatchesTest, StillChildrenDrawMergedWithTheSamePixelsAndFollowThei
     EXPECT_LE(DifferingPixels(merged, _screen), kWidth * kHeight / 200);
 }
 
+// A child scaled by -1 along x is mirrored: its normals turn with its faces, merged or not.
+TEST_F(SiblingBatchesTest, MirroredChildrenAreLitTheSameMerged) {
+    Ref<Material> material = LitMaterial();
+    Transform& column = AddColumn({0, 0, 0}, 6, material, true);
+    for (int i = 0; i < column.childCount(); i += 2) {
+        Vector3 s = column.GetChild(i)->localScale();
+        column.GetChild(i)->localScale({-s.x, s.y, s.z});
+    }
+    EXPECT_EQ(DrawCounted(), 1);
+    const std::vector<unsigned char> separate = _screen;
+    EXPECT_EQ(DrawCounted(), 1) << "one column, merged";
+    EXPECT_LE(DifferingPixels(separate, _screen), kWidth * kHeight / 200);
+}
+
 TEST_F(SiblingBatchesTest, AChildMovedInItsParentIsDrawnWhereItIsNowFromTheNextFrameOn) {
     Transform& column = AddColumn({0, 0, 0}, 4, Green(), false);
     Draw();
