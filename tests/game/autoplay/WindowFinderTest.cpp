@@ -150,6 +150,15 @@ protected:
         return touched;
     }
 
+    // The windows of every wall of the level, asked of `finder` for a character at z = 0.
+    std::vector<std::vector<MotionWindow>> FindAll(WindowFinder& finder) const {
+        const std::vector<Ref<GateView>>& gates = level->gateViews();
+        std::vector<std::vector<MotionWindow>> all(gates.size());
+        for (std::size_t i = 0; i < gates.size(); ++i)
+            finder.Find(gates[i]->sceneObject(), 0.0f, all[i]);
+        return all;
+    }
+
     Ref<LevelView> level;
     PoseProbe probe;
 };
@@ -161,11 +170,9 @@ TEST_F(ShippedWindowTest, EachTestWallHasAWindowThatTheSimulationPassesAndItsEdg
     WindowFinder finder(probe, "Sample_Jump", WindowFinder::Settings{});
     const std::vector<Ref<GateView>>& gates = level->gateViews();
     ASSERT_EQ(gates.size(), 3u);
-    std::vector<std::vector<MotionWindow>> found(3);
-    for (std::size_t i = 0; i < 3; ++i) {
-        finder.Find(gates[i]->sceneObject(), 0.0f, found[i]);
+    const std::vector<std::vector<MotionWindow>> found = FindAll(finder);
+    for (std::size_t i = 0; i < 3; ++i)
         ASSERT_GE(WindowFinder::Widest(found[i]), 0) << "wall " << i + 1 << " has a window";
-    }
     const MotionWindow crouch = found[2][static_cast<std::size_t>(WindowFinder::Widest(found[2]))];
     EXPECT_LE(crouch.from, 0.125f);
     EXPECT_GE(crouch.to, 0.125f);
@@ -198,17 +205,11 @@ TEST_F(ShippedWindowTest, WindowsAreTheSameWhenAskedAgainAndAfterAFall) {
     WindowFinder finder(probe, "Sample_Jump", WindowFinder::Settings{});
     const std::vector<Ref<GateView>>& gates = level->gateViews();
     ASSERT_EQ(gates.size(), 3u);
-    auto findAll = [&] {
-        std::vector<std::vector<MotionWindow>> all(gates.size());
-        for (std::size_t i = 0; i < gates.size(); ++i)
-            finder.Find(gates[i]->sceneObject(), 0.0f, all[i]);
-        return all;
-    };
-    const std::vector<std::vector<MotionWindow>> first = findAll();
+    const std::vector<std::vector<MotionWindow>> first = FindAll(finder);
 
     player->SetMotionTime(0.8f);  // the visible character elsewhere in the jump changes nothing
     Frames(3);
-    const std::vector<std::vector<MotionWindow>> again = findAll();
+    const std::vector<std::vector<MotionWindow>> again = FindAll(finder);
 
     player->SetEnableRagdoll(true);
     for (int i = 0; i < 90; ++i) {
@@ -219,7 +220,7 @@ TEST_F(ShippedWindowTest, WindowsAreTheSameWhenAskedAgainAndAfterAFall) {
     player->transform().position(Vector3::zero());
     player->SetMotionTime(0);
     Frames(3);
-    const std::vector<std::vector<MotionWindow>> afterFall = findAll();
+    const std::vector<std::vector<MotionWindow>> afterFall = FindAll(finder);
 
     const char* names[] = {"asked again", "after a fall"};
     const std::vector<std::vector<MotionWindow>>* later[] = {&again, &afterFall};

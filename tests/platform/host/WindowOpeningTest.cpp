@@ -53,6 +53,16 @@ WindowOpening::Opener OpenerFor(Witness& w) {
     };
 }
 
+// An opener that takes `ms` and hands over a context that says when it is closed.
+WindowOpening::Opener SlowOpener(int ms, bool& closed) {
+    return [ms, &closed] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        WindowOpening::Result result;
+        result.context = std::make_unique<FakeContext>(&closed);
+        return result;
+    };
+}
+
 TEST(WindowOpening, OverlappedOpenerRunsOnAnotherThreadBeforeTake) {
     if (!WindowOpening::threadsAvailable())
         GTEST_SKIP() << "this build has no start-up thread";
@@ -83,14 +93,7 @@ TEST(WindowOpening, ResultIsHandedOverOnceAndTimesTheOpener) {
     for (bool overlapped : {true, false}) {
         SCOPED_TRACE(overlapped ? "overlapped" : "sequential");
         bool closed = false;
-        WindowOpening opening(
-            [&closed] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(30));
-                WindowOpening::Result result;
-                result.context = std::make_unique<FakeContext>(&closed);
-                return result;
-            },
-            overlapped);
+        WindowOpening opening(SlowOpener(30, closed), overlapped);
         WindowOpening::Result first = opening.Take();
         ASSERT_NE(first.context, nullptr);
         EXPECT_GE(first.seconds, 0.030);
@@ -141,16 +144,7 @@ TEST(WindowOpening, FailuresComeBackAsResults) {
 
 TEST(WindowOpening, AnOpeningNobodyTookIsJoinedAndClosed) {
     bool closed = false;
-    {
-        WindowOpening opening(
-            [&closed] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                WindowOpening::Result result;
-                result.context = std::make_unique<FakeContext>(&closed);
-                return result;
-            },
-            true);
-    }
+    { WindowOpening opening(SlowOpener(20, closed), true); }
     EXPECT_TRUE(closed);
 }
 

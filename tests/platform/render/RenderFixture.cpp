@@ -1,6 +1,7 @@
 #include "tests/platform/render/RenderFixture.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/core/Application.h"
 #include "platform/core/ObjectRegistry.h"
@@ -52,6 +53,17 @@ Color RenderTest::ScreenPixel(int x, int y) const {
         return Color::clear();
     const unsigned char* p = &_screen[(static_cast<std::size_t>(y) * _screenW + x) * 4];
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+int DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    int n = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c])) > 2) {
+                ++n;
+                break;
+            }
+    return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) / 4;
 }
 
 ::testing::AssertionResult SameRgb(Color expected, Color actual, float tolerance) {

@@ -37,6 +37,10 @@ protected:
     int _screenH = 0;
 };
 
+// Pixels of two RGBA8 pictures whose colour differs by more than two 8-bit steps in a channel
+// (alpha ignored); pixels only one of them has count as differing.
+int DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b);
+
 // Colours equal within one 8-bit step per channel (alpha ignored).
 ::testing::AssertionResult SameRgb(platform::Color expected, platform::Color actual,
                                    float tolerance = 1.5f / 255.0f);

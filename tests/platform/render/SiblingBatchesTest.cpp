@@ -25,18 +25,6 @@ int Px(float world) {
     return static_cast<int>(32.0f + world * 64.0f / 6.0f);
 }
 
-// Pixels whose colour differs by more than two 8-bit steps in a channel.
-int DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    int n = 0;
-    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c])) > 2) {
-                ++n;
-                break;
-            }
-    return n;
-}
-
 class SiblingBatchesTest : public RenderTest {
 protected:
     void SetUp() override {

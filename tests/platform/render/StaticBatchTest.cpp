@@ -54,18 +54,6 @@ protected:
     }
 };
 
-// Pixels whose colour differs by more than two 8-bit steps in a channel.
-int DifferingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
-    int n = 0;
-    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
-        for (int c = 0; c < 3; ++c)
-            if (std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c])) > 2) {
-                ++n;
-                break;
-            }
-    return n + static_cast<int>(a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) / 4;
-}
-
 TEST_F(StaticBatchTest, MergedChildrenDrawTheSamePixelsWithOneCallAndFollowTheirRoot) {
     AddCamera({0, 0, -10}, Color::black(), true).orthographicSize(3);
     SceneObject& root = AddGroup();
