@@ -30,10 +30,11 @@ struct GLProgram {
     static constexpr int kInstanceFloats = 16 + 9;
 
     // Compiles and links both stages of `shader`; false with `error` set. `instanced` builds the
-    // variant whose per-object matrices are instance attributes.
-    // A program linked from the program cache when it holds this one (ProgramCache).
+    // variant whose per-object matrices are instance attributes; `noMainTexture` defines
+    // SG_NO_MAIN_TEXTURE. A program linked from the program cache when it holds this one
+    // (ProgramCache).
     bool Build(const std::string& shaderName, const std::string& source, std::string& error,
-               bool instanced = false);
+               bool instanced = false, bool noMainTexture = false);
 
 private:
     bool CompileAndLink(const std::string& vs, const std::string& fs, bool retrievable, std::string& error);

@@ -91,6 +91,11 @@ void Material::SetTexture(int id, Ref<Texture> t) {
     Slot(id, ShaderPropertyType::Texture).texture = std::move(t);
 }
 
+bool Material::hasMainTexture() const {
+    const Value* s = Find(MainTexId());
+    return s && s->texture;
+}
+
 Ref<Texture> Material::GetTexture(int id) const {
     const Value* s = Find(id);
     return s ? s->texture : Ref<Texture>();

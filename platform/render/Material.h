@@ -32,6 +32,8 @@ public:
     void color(Color c) { SetColor(MainColorId(), c); }
     Ref<Texture> mainTexture() const { return GetTexture(MainTexId()); }
     void mainTexture(Ref<Texture> t) { SetTexture(MainTexId(), std::move(t)); }
+    // Whether a main texture is set (the shader's default is sampled otherwise).
+    bool hasMainTexture() const;
     Vector2 mainTextureOffset() const { return GetTextureOffset(MainTexId()); }
     void mainTextureOffset(Vector2 o) { SetTextureOffset(MainTexId(), o); }
     Vector2 mainTextureScale() const { return GetTextureScale(MainTexId()); }

@@ -238,7 +238,7 @@ int DrawOne(Mesh& mesh, Material& mat, const Matrix4x4& model, const Camera& cam
     Shader* shader = replacement ? replacement : mat.shader().get();
     if (!shader)
         return 0;
-    detail::GLProgram* prog = shader->program();
+    detail::GLProgram* prog = shader->program(!mat.hasMainTexture());
     if (!prog)
         return 0;
     int indexCount = 0;
@@ -424,7 +424,7 @@ bool RenderModule::DrawInstanced(std::size_t first, std::size_t count, const Cam
                                  const PassConstants& pass, Shader* replacement) {
     Material& mat = *_items[first].material;
     Shader* shader = replacement ? replacement : mat.shader().get();
-    detail::GLProgram* prog = shader ? shader->instancedProgram() : nullptr;
+    detail::GLProgram* prog = shader ? shader->instancedProgram(!mat.hasMainTexture()) : nullptr;
     if (!prog)
         return false;
     int indexCount = 0;
@@ -482,7 +482,7 @@ bool RenderModule::DrawInstanced(std::size_t first, std::size_t count, const Cam
 bool RenderModule::DrawOverlay(Mesh& mesh, int firstIndex, int indexCount, Material& material,
                                const Matrix4x4& viewProjection) {
     Shader* shader = material.shader().get();
-    detail::GLProgram* prog = shader ? shader->program() : nullptr;
+    detail::GLProgram* prog = shader ? shader->program(!material.hasMainTexture()) : nullptr;
     if (!prog || indexCount <= 0 || !RenderDevice::BindScreenTarget())
         return false;
     int meshIndices = 0;
@@ -570,14 +570,18 @@ void RenderModule::CollectDrawItems(const Camera& camera, Vector3 cameraPosition
 int RenderModule::PrepareShaders() {
     if (!RenderDevice::hasContext() || !RenderDevice::Begin())
         return 0;
-    std::vector<Shader*> seen;
+    std::vector<std::pair<Shader*, bool>> seen;
     for (Renderer* r : _renderers) {
         Ref<Material> material = r->sharedMaterial();
         Shader* shader = material ? material->shader().get() : nullptr;
-        if (!shader || std::find(seen.begin(), seen.end(), shader) != seen.end())
+        if (!shader)
             continue;
-        seen.push_back(shader);
-        shader->program();  // one that does not compile logs its error here, once
+        const bool noMainTexture = !material->hasMainTexture() && shader->hasNoMainTextureVariant();
+        const std::pair<Shader*, bool> variant{shader, noMainTexture};
+        if (std::find(seen.begin(), seen.end(), variant) != seen.end())
+            continue;
+        seen.push_back(variant);
+        shader->program(noMainTexture);  // one that does not compile logs its error here, once
     }
     return static_cast<int>(seen.size());
 }

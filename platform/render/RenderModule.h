@@ -63,7 +63,8 @@ public:
 
     // Compiles the shader of every registered renderer's material now rather than at its first
     // draw (start-up, so that the first frame is not also the compile); returns how many distinct
-    // shaders that was. Does nothing without a GL context.
+    // programs that was (a shader can have one for materials without a main texture). Does
+    // nothing without a GL context.
     int PrepareShaders();
 
 private:

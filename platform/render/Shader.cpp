@@ -211,6 +211,7 @@ const ShaderProperty* Shader::FindProperty(int id) const {
 
 bool Shader::Parse(const std::string& shaderName, const std::string& source, std::string& error) {
     _source = source;
+    _noMainTextureVariant = source.find("SG_NO_MAIN_TEXTURE") != std::string::npos;
     _properties.clear();
     _state = ShaderState{};
     if (source.find("VERTEX") == std::string::npos || source.find("FRAGMENT") == std::string::npos) {
@@ -331,50 +332,42 @@ bool Shader::Parse(const std::string& shaderName, const std::string& source, std
     return true;
 }
 
-detail::GLProgram* Shader::program() {
-    unsigned gen = RenderDevice::generation();
-    if (_program && _generation == gen)
-        return _program.get();
-    if (_failed && _generation == gen)
-        return nullptr;
-    _program.reset();
-    _generation = gen;
-    _failed = false;
+detail::GLProgram* Shader::program(bool noMainTexture) {
+    return VariantProgram(noMainTexture && _noMainTextureVariant ? 2 : 0);
+}
+
+detail::GLProgram* Shader::instancedProgram(bool noMainTexture) {
+    return VariantProgram(noMainTexture && _noMainTextureVariant ? 3 : 1);
+}
+
+detail::GLProgram* Shader::VariantProgram(int index) {
+    Variant& v = _variants[index];
+    const unsigned gen = RenderDevice::generation();
+    if (v.generation == gen && (v.program || v.failed))
+        return v.program.get();
+    v.program.reset();
+    v.generation = gen;
+    v.failed = false;
+    const bool instanced = (index & 1) != 0;
     auto p = std::make_unique<detail::GLProgram>();
     std::string error;
-    if (!p->Build(name(), _source, error)) {
+    if (!p->Build(name(), _source, error, instanced, (index & 2) != 0)) {
+        v.failed = true;
+        if (instanced) {
+            // Not an error of the shader's own: it still draws, one call per renderer.
+            Log::Warning(Str("[Render] shader '", name(), "' has no instanced variant: ", error));
+            return nullptr;
+        }
         std::string files;
         for (std::size_t i = 1; i < _sourceFiles.size(); ++i)
             files += Str(i == 1 ? " (source " : ", source ", i, " is ", _sourceFiles[i]);
         if (!files.empty())
             files += ")";
         Log::Error(Str("[Render] shader '", name(), "' does not compile", files, ": ", error));
-        _failed = true;
         return nullptr;
     }
-    _program = std::move(p);
-    return _program.get();
-}
-
-detail::GLProgram* Shader::instancedProgram() {
-    unsigned gen = RenderDevice::generation();
-    if (_instanced && _instancedGeneration == gen)
-        return _instanced.get();
-    if (_instancedFailed && _instancedGeneration == gen)
-        return nullptr;
-    _instanced.reset();
-    _instancedGeneration = gen;
-    _instancedFailed = false;
-    auto p = std::make_unique<detail::GLProgram>();
-    std::string error;
-    if (!p->Build(name(), _source, error, true)) {
-        // Not an error of the shader's own: it still draws, one call per renderer.
-        Log::Warning(Str("[Render] shader '", name(), "' has no instanced variant: ", error));
-        _instancedFailed = true;
-        return nullptr;
-    }
-    _instanced = std::move(p);
-    return _instanced.get();
+    v.program = std::move(p);
+    return v.program.get();
 }
 
 namespace detail {
@@ -441,12 +434,13 @@ void GLProgram::StoreProgram(const std::string& path) const {
 }
 
 bool GLProgram::Build(const std::string& shaderName, const std::string& source, std::string& error,
-                      bool instanced) {
+                      bool instanced, bool noMainTexture) {
     std::string body = StripPragmas(source);
-    std::string vs = std::string("#version 300 es\n#define VERTEX 1\n") + kCommonPrelude + kVertexPrelude +
-                     (instanced ? kInstancedVertexPrelude : "") + "#line 1\n" + body;
+    const char* keywords = noMainTexture ? "#define SG_NO_MAIN_TEXTURE 1\n" : "";
+    std::string vs = std::string("#version 300 es\n#define VERTEX 1\n") + keywords + kCommonPrelude +
+                     kVertexPrelude + (instanced ? kInstancedVertexPrelude : "") + "#line 1\n" + body;
     std::string fs =
-        std::string("#version 300 es\n#define FRAGMENT 1\n") + kCommonPrelude + "#line 1\n" + body;
+        std::string("#version 300 es\n#define FRAGMENT 1\n") + keywords + kCommonPrelude + "#line 1\n" + body;
     const std::string cachePath = CachePathFor(vs, fs);
     program = cachePath.empty() ? 0 : LoadCachedProgram(shaderName, cachePath);
     generation = RenderDevice::generation();

@@ -74,23 +74,33 @@ public:
     const std::vector<std::string>& sourceFiles() const { return _sourceFiles; }
     void sourceFiles(std::vector<std::string> files) { _sourceFiles = std::move(files); }
 
+    // Whether the source has a variant for materials without a main texture: it tests
+    // SG_NO_MAIN_TEXTURE, which that variant defines, and samples nothing in its place.
+    bool hasNoMainTextureVariant() const { return _noMainTextureVariant; }
+
     // Internal: the compiled program for the current GL context (null when it failed).
-    detail::GLProgram* program();
+    // `noMainTexture` picks the variant for a material whose main texture is not set (the same
+    // program as without it when the shader has no such variant).
+    detail::GLProgram* program(bool noMainTexture = false);
     // Internal: the variant that reads each instance's object-to-world and normal matrices from
     // vertex attributes instead of uniforms (null when it failed: the caller draws one by one).
-    detail::GLProgram* instancedProgram();
+    detail::GLProgram* instancedProgram(bool noMainTexture = false);
 
 private:
     std::string _source;
     std::vector<std::string> _sourceFiles;
     std::vector<ShaderProperty> _properties;
     ShaderState _state;
-    std::unique_ptr<detail::GLProgram> _program;
-    bool _failed = false;
-    unsigned _generation = 0;
-    std::unique_ptr<detail::GLProgram> _instanced;
-    bool _instancedFailed = false;
-    unsigned _instancedGeneration = 0;
+    bool _noMainTextureVariant = false;
+    // One program per variant (instanced: bit 0, no main texture: bit 1), made on first use in
+    // each GL context.
+    struct Variant {
+        std::unique_ptr<detail::GLProgram> program;
+        bool failed = false;
+        unsigned generation = 0;
+    };
+    Variant _variants[4];
+    detail::GLProgram* VariantProgram(int index);
 };
 
 }  // namespace platform

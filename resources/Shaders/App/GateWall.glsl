@@ -12,12 +12,13 @@
 uniform vec4 _ShadowColor;
 uniform sampler2D _ShadowTex;
 
+// The light is worked out per vertex (the wall's faces are flat), as in Engine/Lit.
 #ifdef VERTEX
-out vec3 v_Normal;
+out vec3 v_Light;
 out vec2 v_UV;
 out vec2 v_ShadowUV;
 void main() {
-    v_Normal = sg_NormalMatrix * a_Normal;
+    v_Light = sg_LambertLight(sg_NormalMatrix * a_Normal);
     v_UV = sg_TransformTex(a_UV, _MainTex_ST);
     v_ShadowUV = a_UV;
     gl_Position = sg_ObjectToClip(a_Position);
@@ -25,13 +26,17 @@ void main() {
 #endif
 
 #ifdef FRAGMENT
-in vec3 v_Normal;
+in vec3 v_Light;
 in vec2 v_UV;
 in vec2 v_ShadowUV;
 out vec4 fragColor;
 void main() {
+#ifdef SG_NO_MAIN_TEXTURE
+    vec4 albedo = _Color;
+#else
     vec4 albedo = texture(_MainTex, v_UV) * _Color;
-    vec3 lit = sg_Lambert(albedo.rgb, v_Normal);
+#endif
+    vec3 lit = albedo.rgb * v_Light;
     float imprint = texture(_ShadowTex, v_ShadowUV).a;
     fragColor = vec4(mix(lit, _ShadowColor.rgb, imprint * _ShadowColor.a), albedo.a);
 }

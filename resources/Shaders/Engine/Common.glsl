@@ -14,10 +14,15 @@ vec2 sg_TransformTex(vec2 uv, vec4 scaleOffset) {
     return uv * scaleOffset.xy + scaleOffset.zw;
 }
 
+// The ambient light plus the sun's Lambert term for a (not yet normalised) normal.
+vec3 sg_LambertLight(vec3 normal) {
+    float ndl = max(dot(normalize(normal), normalize(sg_LightDir)), 0.0);
+    return sg_Ambient.rgb + sg_LightColor.rgb * ndl;
+}
+
 // `albedo` under the ambient light and the sun, Lambert-lit for a (not yet normalised) normal.
 vec3 sg_Lambert(vec3 albedo, vec3 normal) {
-    float ndl = max(dot(normalize(normal), normalize(sg_LightDir)), 0.0);
-    return albedo * (sg_Ambient.rgb + sg_LightColor.rgb * ndl);
+    return albedo * sg_LambertLight(normal);
 }
 
 #endif

@@ -1,4 +1,7 @@
-// Lambert-lit surface: main texture times colour under the sun and the ambient light.
+// Lambert-lit surface: main texture times colour under the sun and the ambient light. The light is
+// worked out per vertex, as phone shaders do: for the flat faces of boxes and walls it is the same
+// as per pixel, and the pixel stage, where a software rasteriser spends its time, does one
+// multiply. Materials without a main texture sample nothing.
 #pragma queue Geometry
 #pragma property _Color color 1 1 1 1
 #pragma property _MainTex texture white
@@ -7,21 +10,25 @@
 #include "Engine/MainTex.glsl"
 
 #ifdef VERTEX
-out vec3 v_Normal;
+out vec3 v_Light;
 out vec2 v_UV;
 void main() {
-    v_Normal = sg_NormalMatrix * a_Normal;
+    v_Light = sg_LambertLight(sg_NormalMatrix * a_Normal);
     v_UV = sg_TransformTex(a_UV, _MainTex_ST);
     gl_Position = sg_ObjectToClip(a_Position);
 }
 #endif
 
 #ifdef FRAGMENT
-in vec3 v_Normal;
+in vec3 v_Light;
 in vec2 v_UV;
 out vec4 fragColor;
 void main() {
+#ifdef SG_NO_MAIN_TEXTURE
+    vec4 albedo = _Color;
+#else
     vec4 albedo = texture(_MainTex, v_UV) * _Color;
-    fragColor = vec4(sg_Lambert(albedo.rgb, v_Normal), albedo.a);
+#endif
+    fragColor = vec4(albedo.rgb * v_Light, albedo.a);
 }
 #endif

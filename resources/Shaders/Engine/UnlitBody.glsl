@@ -14,5 +14,11 @@ void main() {
 #ifdef FRAGMENT
 in vec2 v_UV;
 out vec4 fragColor;
-void main() { fragColor = texture(_MainTex, v_UV) * _Color; }
+void main() {
+#ifdef SG_NO_MAIN_TEXTURE
+    fragColor = _Color;
+#else
+    fragColor = texture(_MainTex, v_UV) * _Color;
+#endif
+}
 #endif

@@ -2,6 +2,7 @@
 
 #include "platform/core/ObjectRegistry.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "tests/platform/render/RenderFixture.h"
@@ -98,6 +99,78 @@ TEST_P(TransparencyOrderTest, TransparentDrawsBackToFrontAfterOpaque) {
 INSTANTIATE_TEST_SUITE_P(CreationOrders, TransparencyOrderTest,
                          ::testing::Values(QueueCase{"near_created_first", true},
                                            QueueCase{"far_created_first", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A 1 x 1 texture of one colour.
+Ref<Texture2D> OneTexel(Color c) {
+    Ref<Texture2D> tex = New<Texture2D>(1, 1, TextureFormat::RGBA32, false);
+    tex->SetPixel(0, 0, c);
+    tex->Apply();
+    return tex;
+}
+
+// One shader, two materials: the one without a main texture draws from the shader's variant that
+// samples nothing, and a material that gains or loses its texture switches variant at its next draw.
+TEST_F(RenderTest, MaterialsWithAndWithoutAMainTextureEachDrawTheirOwnVariant) {
+    AddCamera({0, 0, -10}, Color::black(), true).orthographicSize(1);
+    SceneObject& left = AddShape(PrimitiveType::Quad, {-0.5f, 0, 0}, Color(1, 0.5f, 0.5f));
+    SceneObject& right = AddShape(PrimitiveType::Quad, {0.5f, 0, 0}, Color(1, 0.5f, 0.5f));
+    Ref<Material> textured = left.GetComponent<MeshRenderer>()->sharedMaterial();
+    Ref<Material> plain = right.GetComponent<MeshRenderer>()->sharedMaterial();
+    ASSERT_TRUE(textured->shader()->hasNoMainTextureVariant());
+    textured->mainTexture(OneTexel(Color(0, 1, 0.5f, 1)));
+    Draw();
+    EXPECT_TRUE(SameRgb(Color(0, 0.5f, 0.25f), ScreenPixel(16, 32)));
+    EXPECT_TRUE(SameRgb(Color(1, 0.5f, 0.5f), ScreenPixel(48, 32)));
+
+    textured->mainTexture(Ref<Texture>());
+    plain->mainTexture(OneTexel(Color(0.5f, 0.5f, 1, 1)));
+    Draw();
+    EXPECT_TRUE(SameRgb(Color(1, 0.5f, 0.5f), ScreenPixel(16, 32)));
+    EXPECT_TRUE(SameRgb(Color(0.5f, 0.25f, 0.5f), ScreenPixel(48, 32)));
+}
+
+// A lit quad facing the camera under a sun at an angle to its normal: albedo x (ambient + sun x
+// cos), with the engine's ambient (0.38, 0.40, 0.46); a sun behind the face leaves the ambient.
+struct SunCase {
+    const char* name;
+    float yawDegrees;  // the sun's turn away from shining straight onto the face
+    float cosine;
+    bool textured;
+};
+void PrintTo(const SunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LitFaceTest : public RenderTest, public ::testing::WithParamInterface<SunCase> {};
+
+TEST_P(LitFaceTest, FaceIsLitByAmbientAndTheSunsCosine) {
+    const SunCase& c = GetParam();
+    AddCamera({0, 0, -10}, Color::black(), true).orthographicSize(0.5f);
+    SceneObject& quad = AddShape(PrimitiveType::Quad, {0, 0, 0}, Color(0.8f, 0.6f, 0.5f), "Engine/Lit");
+    Ref<SceneObject> sun = SceneObject::Create("Sun");
+    sun->transform().eulerAngles({0, c.yawDegrees, 0});
+    Light& light = sun->AddComponent<Light>();
+    light.type(LightType::Directional);
+    light.color(Color::white());
+    light.intensity(0.5f);
+    Color albedo(0.8f, 0.6f, 0.5f);
+    if (c.textured) {
+        quad.GetComponent<MeshRenderer>()->sharedMaterial()->mainTexture(OneTexel(Color(0.5f, 1, 0.5f, 1)));
+        albedo = Color(0.4f, 0.6f, 0.25f);
+    }
+    Draw();
+    const float s = 0.5f * c.cosine;
+    const Color expected(albedo.r * (0.38f + s), albedo.g * (0.40f + s), albedo.b * (0.46f + s));
+    EXPECT_TRUE(SameRgb(expected, ScreenPixel(32, 32), 2.5f / 255)) << c.name;
+    EXPECT_TRUE(SameRgb(expected, ScreenPixel(5, 58), 2.5f / 255)) << c.name << ", a corner";
+}
+
+INSTANTIATE_TEST_SUITE_P(SunAngles, LitFaceTest,
+                         ::testing::Values(SunCase{"head_on", 0, 1, false}, SunCase{"at_60", 60, 0.5f, false},
+                                           SunCase{"behind", 100, 0, false},
+                                           SunCase{"head_on_textured", 0, 1, true},
+                                           SunCase{"at_60_textured", -60, 0.5f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
