@@ -22,6 +22,8 @@ struct GLProgram {
         bool isTextureST = false;
     };
     std::vector<Uniform> uniforms;
+    // Whether the vertex stage reads a_UV (a driver drops an input nothing uses).
+    bool readsUv = true;
 
     ~GLProgram();
     // Vertex attribute locations of the instanced variant: a mat4 (four columns) and a mat3.

@@ -462,6 +462,7 @@ bool GLProgram::Build(const std::string& shaderName, const std::string& source, 
     cameraPos = glGetUniformLocation(program, "sg_CameraPos");
     time = glGetUniformLocation(program, "sg_Time");
     flatColor = glGetUniformLocation(program, "sg_FlatColor");
+    readsUv = glGetAttribLocation(program, "a_UV") >= 0;
 
     GLint count = 0;
     glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);

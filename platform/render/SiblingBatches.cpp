@@ -1,17 +1,28 @@
 #include "platform/render/SiblingBatches.h"
 
-#include "platform/render/MeshMerge.h"
-
 #include "platform/core/Log.h"
 #include "platform/core/ObjectRegistry.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/render/BoxSurface.h"
+#include "platform/render/GLProgram.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshMerge.h"
+#include "platform/render/Shader.h"
 
 namespace platform {
 namespace {
 
 Matrix4x4 LocalMatrix(const Transform& t) {
     return Matrix4x4::TRS(t.localPosition(), t.localRotation(), t.localScale());
+}
+
+// Whether the program `material` draws with reads no uv, so that a merge may join faces whose uv
+// would not line up.
+bool ReadsNoUv(const Material& material) {
+    Shader* shader = material.shader().get();
+    detail::GLProgram* program = shader ? shader->program(!material.hasMainTexture()) : nullptr;
+    return program && !program->readsUv;
 }
 
 }  // namespace
@@ -22,8 +33,10 @@ SiblingBatches::~SiblingBatches() {
             Destroy(e.batch.get());
 }
 
-bool SiblingBatches::IsMerged(const Entry& e, const Mesh& mesh, Renderer* const* members, std::size_t count) {
-    if (!e.batch || e.members.size() != count || e.source.get() != &mesh || e.sourceVersion != mesh.version())
+bool SiblingBatches::IsMerged(const Entry& e, const Mesh& mesh, bool uvFree, Renderer* const* members,
+                              std::size_t count) {
+    if (!e.batch || e.members.size() != count || e.source.get() != &mesh ||
+        e.sourceVersion != mesh.version() || e.uvFree != uvFree)
         return false;
     for (std::size_t i = 0; i < count; ++i)
         if (e.members[i].get() != members[i] || e.versions[i] != members[i]->transform().version())
@@ -59,7 +72,8 @@ Mesh* SiblingBatches::Find(const Camera& camera, const Transform* parent, Mesh& 
     }
     entry->lastUsed = _frame;
     objectToWorld = parent ? parent->localToWorldMatrix() : Matrix4x4::identity();
-    if (IsMerged(*entry, mesh, members, count))
+    const bool uvFree = ReadsNoUv(material);
+    if (IsMerged(*entry, mesh, uvFree, members, count))
         return entry->batch.get();
     if (!WasSeen(*entry, mesh, members, count)) {
         // Changed since the last frame: perhaps moving every frame, where a merge would be
@@ -71,27 +85,35 @@ Mesh* SiblingBatches::Find(const Camera& camera, const Transform* parent, Mesh& 
         entry->seenMeshVersion = mesh.version();
         return nullptr;
     }
-    Build(*entry, mesh, members, count);
+    Build(*entry, mesh, uvFree, members, count);
     return entry->batch.get();
 }
 
-void SiblingBatches::Build(Entry& e, Mesh& mesh, Renderer* const* members, std::size_t count) {
+void SiblingBatches::Build(Entry& e, Mesh& mesh, bool uvFree, Renderer* const* members, std::size_t count) {
     if (!e.batch) {
         e.batch = New<Mesh>();
         e.batch->name(Str(mesh.name(), " (", count, " merged)"));
     }
-    const bool withColors = !mesh.colors().empty();
-    MergedArrays arrays;
-    arrays.Reserve(mesh.vertices().size() * count, mesh.triangles().size() * count, withColors);
+    std::vector<Matrix4x4> placed(count);
     e.members.clear();
     e.versions.clear();
     for (std::size_t k = 0; k < count; ++k) {
         const Transform& t = members[k]->transform();
-        arrays.Append(mesh, LocalMatrix(t), withColors);
+        placed[k] = LocalMatrix(t);
         e.members.emplace_back(members[k]);
         e.versions.push_back(t.version());
     }
+    // Boxes keep only their outside; anything else is merged as it is.
+    MergedArrays arrays;
+    BoxSurface boxes;
+    if (!boxes.Read(mesh) || !boxes.Append(placed, uvFree, arrays)) {
+        const bool withColors = !mesh.colors().empty();
+        arrays.Reserve(mesh.vertices().size() * count, mesh.triangles().size() * count, withColors);
+        for (const Matrix4x4& m : placed)
+            arrays.Append(mesh, m, withColors);
+    }
     arrays.MoveInto(*e.batch);
+    e.uvFree = uvFree;
     e.source = Ref<Mesh>(&mesh);
     e.sourceVersion = mesh.version();
 }

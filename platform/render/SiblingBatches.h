@@ -4,6 +4,8 @@
 // moves, without a vertex copy a frame. A merge is made once its members have kept still relative
 // to the parent (same renderers, same local transforms, same mesh) for one frame, and kept while
 // they do; members that move every frame are left to the caller, which draws them instanced.
+// Members that are boxes on the parent's axes are merged into the outside of their union
+// (BoxSurface): the faces they hide from each other are left out.
 
 #include <cstddef>
 #include <vector>
@@ -53,11 +55,14 @@ private:
         std::vector<unsigned> seenVersions;
         unsigned seenMeshVersion = 0;
         Ref<Mesh> batch;
+        // Built for a program that reads no uv (box faces joined across boxes).
+        bool uvFree = false;
         long long lastUsed = 0;
     };
-    static bool IsMerged(const Entry& e, const Mesh& mesh, Renderer* const* members, std::size_t count);
+    static bool IsMerged(const Entry& e, const Mesh& mesh, bool uvFree, Renderer* const* members,
+                         std::size_t count);
     static bool WasSeen(const Entry& e, const Mesh& mesh, Renderer* const* members, std::size_t count);
-    void Build(Entry& e, Mesh& mesh, Renderer* const* members, std::size_t count);
+    void Build(Entry& e, Mesh& mesh, bool uvFree, Renderer* const* members, std::size_t count);
 
     std::vector<Entry> _entries;
     long long _frame = 0;

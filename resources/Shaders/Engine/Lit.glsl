@@ -11,17 +11,23 @@
 
 #ifdef VERTEX
 out vec3 v_Light;
+#ifndef SG_NO_MAIN_TEXTURE
 out vec2 v_UV;
+#endif
 void main() {
     v_Light = sg_LambertLight(sg_NormalMatrix * a_Normal);
+#ifndef SG_NO_MAIN_TEXTURE
     v_UV = sg_TransformTex(a_UV, _MainTex_ST);
+#endif
     gl_Position = sg_ObjectToClip(a_Position);
 }
 #endif
 
 #ifdef FRAGMENT
 in vec3 v_Light;
+#ifndef SG_NO_MAIN_TEXTURE
 in vec2 v_UV;
+#endif
 out vec4 fragColor;
 void main() {
 #ifdef SG_NO_MAIN_TEXTURE

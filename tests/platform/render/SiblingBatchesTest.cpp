@@ -111,6 +111,45 @@ TEST_F(SiblingBatchesTest, StillChildrenDrawMergedWithTheSamePixelsAndFollowThei
     EXPECT_LE(DifferingPixels(merged, _screen), kWidth * kHeight / 200);
 }
 
+// A lit wall of boxes with a hole, turned so that its tops and sides show: merged, it keeps only
+// its outside, drawn with the pixels the boxes drew and far fewer triangles.
+TEST_F(SiblingBatchesTest, AWallOfBoxesMergesIntoItsOutsideWithTheSamePixels) {
+    Ref<Material> material = LitMaterial();
+    Ref<SceneObject> wall = SceneObject::Create("Wall");
+    wall->transform().eulerAngles({25, 35, 0});
+    // Rows of runs, 0.4 high: full rows, then a row split by a hole, as a baked wall is.
+    struct Run {
+        float x0, x1, y;
+    };
+    const Run runs[] = {{-2, 2, -1.2f}, {-2, 2, -0.8f}, {-2, -0.5f, -0.4f}, {0.5f, 2, -0.4f},
+                        {-2, -0.5f, 0}, {0.5f, 2, 0},   {-2, 2, 0.4f},      {-2, 2, 0.8f}};
+    for (const Run& r : runs) {
+        Ref<SceneObject> box = SceneObject::Create("Run");
+        box->transform().SetParent(&wall->transform(), false);
+        box->transform().localPosition({(r.x0 + r.x1) / 2, r.y, 0});
+        box->transform().localScale({r.x1 - r.x0, 0.4f, 0.6f});
+        box->AddComponent<MeshFilter>().sharedMesh(Mesh::Builtin(PrimitiveType::Cube));
+        box->AddComponent<MeshRenderer>().sharedMaterial(material);
+    }
+    RenderModule* module = scene().GetModule<RenderModule>();
+    long long before = module->triangleCount();
+    EXPECT_EQ(DrawCounted(), 1) << "first frame: instanced";
+    const long long asBoxes = module->triangleCount() - before;
+    EXPECT_EQ(asBoxes, 8 * 12);
+    const std::vector<unsigned char> separate = _screen;
+    int lit = 0;
+    for (std::size_t i = 0; i < separate.size(); i += 4)
+        lit += separate[i] > 0 ? 1 : 0;
+    ASSERT_GT(lit, kWidth * kHeight / 8) << "the wall covers much of the screen";
+    before = module->triangleCount();
+    EXPECT_EQ(DrawCounted(), 1) << "merged";
+    const long long merged = module->triangleCount() - before;
+    EXPECT_LE(DifferingPixels(separate, _screen), kWidth * kHeight / 200);
+    // The outside: front and back each cut into at most five rectangles around the hole, the
+    // four outer sides and the hole's four sides, two triangles each.
+    EXPECT_LE(merged, 2 * (5 + 5 + 4 + 4)) << "from " << asBoxes;
+}
+
 // A child scaled by -1 along x is mirrored: its normals turn with its faces, merged or not.
 TEST_F(SiblingBatchesTest, MirroredChildrenAreLitTheSameMerged) {
     Ref<Material> material = LitMaterial();
