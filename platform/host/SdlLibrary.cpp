@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/core/Assert.h"
+
 #if !SG_SDL_LINKED
 #include <dlfcn.h>
 #endif
@@ -99,12 +101,13 @@ void SdlLibrary::HonourWrappers() {
 #undef SG_SDL_FIND_WRAPPER
     if (!wrapped)
         return;
+    // Should this fail, the table stays as it is: the wrappers are not called, SDL still works.
     if (!dlopen(sdl.file.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_GLOBAL))
-        return;  // left as it is: the wrappers are not called, and SDL still works
-        // The global scope lists preloaded libraries before SDL: the wrapper where there is one.
+        return;
 #define SG_SDL_REBIND(name)                          \
     if (void* p = dlsym(RTLD_DEFAULT, "SDL_" #name)) \
         sdl.table.name = reinterpret_cast<decltype(sdl.table.name)>(p);
+    // The global scope lists preloaded libraries before SDL: the wrapper where there is one.
     SG_SDL_FUNCTIONS(SG_SDL_REBIND)
 #undef SG_SDL_REBIND
 }
@@ -127,6 +130,7 @@ const SdlFunctions* SdlLibrary::Load(std::string& error) {
 }
 
 const SdlFunctions& SdlLibrary::Get() {
+    SG_ASSERT(Process().loaded, "SDL is called before it was loaded");
     return Process().table;
 }
 
