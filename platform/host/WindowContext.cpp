@@ -1,9 +1,9 @@
 #include "platform/host/WindowContext.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "platform/host/SdlLibrary.h"
 
 namespace platform {
 namespace {
@@ -16,33 +16,35 @@ void SetIfUnset(const char* name, const char* value) {
 
 class SdlWindowContext final : public GraphicsContext {
 public:
-    SdlWindowContext(SDL_Window* w, SDL_GLContext c) : _window(w), _context(c) {}
+    SdlWindowContext(const SdlFunctions& sdl, SDL_Window* w, SDL_GLContext c)
+        : _sdl(sdl), _window(w), _context(c) {}
     ~SdlWindowContext() override {
-        SDL_GL_DeleteContext(_context);
-        SDL_DestroyWindow(_window);
+        _sdl.GL_DeleteContext(_context);
+        _sdl.DestroyWindow(_window);
     }
     RenderBackend kind() const override { return RenderBackend::Window; }
     bool MakeCurrent() override {
-        if (SDL_GL_GetCurrentContext() == _context)
+        if (_sdl.GL_GetCurrentContext() == _context)
             return true;
-        return SDL_GL_MakeCurrent(_window, _context) == 0;
+        return _sdl.GL_MakeCurrent(_window, _context) == 0;
     }
-    void SwapBuffers() override { SDL_GL_SwapWindow(_window); }
+    void SwapBuffers() override { _sdl.GL_SwapWindow(_window); }
     int drawableWidth() const override {
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(_window, &w, &h);
+        _sdl.GL_GetDrawableSize(_window, &w, &h);
         return w;
     }
     int drawableHeight() const override {
         int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(_window, &w, &h);
+        _sdl.GL_GetDrawableSize(_window, &w, &h);
         return h;
     }
     std::string description() const override {
-        return std::string("an SDL2 window (") + SDL_GetCurrentVideoDriver() + ")";
+        return std::string("an SDL2 window (") + _sdl.GetCurrentVideoDriver() + ")";
     }
 
 private:
+    const SdlFunctions& _sdl;
     SDL_Window* _window;
     SDL_GLContext _context;
 };
@@ -71,50 +73,53 @@ bool WindowContext::StartVideo(std::string& error) {
         error = "no display named (DISPLAY, WAYLAND_DISPLAY)";
         return false;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO))
+    const SdlFunctions* sdl = SdlLibrary::Load(error);
+    if (!sdl)
+        return false;
+    if (sdl->WasInit(SDL_INIT_VIDEO))
         return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+    if (sdl->InitSubSystem(SDL_INIT_VIDEO) == 0)
         return true;
-    error = std::string("SDL video: ") + SDL_GetError();
+    error = std::string("SDL video: ") + sdl->GetError();
     return false;
 }
 
 std::unique_ptr<GraphicsContext> WindowContext::Create(const std::string& title, int width, int height,
                                                        std::string& error) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("SDL video: ") + SDL_GetError();
+    if (!StartVideo(error))
         return nullptr;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    const SdlFunctions& sdl = SdlLibrary::Get();
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    sdl.GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    sdl.GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     // Depth for the main camera, which draws straight into the window at render scale 1.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    sdl.GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     // A phone-shaped window that fits the desktop: at most 90 % of its height, aspect kept.
     SDL_Rect usable{0, 0, 0, 0};
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    if (sdl.GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
         float scale = std::min({1.0f, usable.h * 0.9f / height, usable.w * 0.9f / width});
         width = std::max(64, static_cast<int>(width * scale));
         height = std::max(64, static_cast<int>(height * scale));
     }
     SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        sdl.CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        error = std::string("SDL_CreateWindow: ") + SDL_GetError();
+        error = std::string("SDL_CreateWindow: ") + sdl.GetError();
         return nullptr;
     }
-    SDL_GLContext context = SDL_GL_CreateContext(window);
+    SDL_GLContext context = sdl.GL_CreateContext(window);
     if (!context) {
-        error = std::string("GLES 3.0 context: ") + SDL_GetError();
-        SDL_DestroyWindow(window);
+        error = std::string("GLES 3.0 context: ") + sdl.GetError();
+        sdl.DestroyWindow(window);
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(0);  // the host paces frames itself
+    sdl.GL_SetSwapInterval(0);  // the host paces frames itself
     // Released here, so that the thread that draws can make it current (it may not be this one).
-    SDL_GL_MakeCurrent(window, nullptr);
-    return std::make_unique<SdlWindowContext>(window, context);
+    sdl.GL_MakeCurrent(window, nullptr);
+    SdlLibrary::HonourWrappers();
+    return std::make_unique<SdlWindowContext>(SdlLibrary::Get(), window, context);
 }
 
 }  // namespace platform

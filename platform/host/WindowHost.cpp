@@ -1,10 +1,10 @@
 #include "platform/host/WindowHost.h"
 
-#include <SDL2/SDL.h>
-
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/host/DriverPreload.h"
+#include "platform/host/SdlLibrary.h"
 #include "platform/host/WindowContext.h"
 #include "platform/render/RenderDevice.h"
 
@@ -20,13 +20,18 @@ void WindowHost::SetEventListener(std::function<void(const void* sdlEvent)> list
     Listener() = std::move(listener);
 }
 
-WindowHost::WindowHost() : _last(SDL_GetPerformanceCounter()), _frameStart(_last) {}
+WindowHost::WindowHost() : _last(SdlLibrary::Get().GetPerformanceCounter()), _frameStart(_last) {}
 
 WindowOpening::Opener WindowHost::Opener(const HostOptions& options) {
     WindowContext::PrepareProcess();
     const int width = options.width, height = options.height;
     return [width, height] {
         WindowOpening::Result result;
+        DriverPreload driver;
+        // A library that cannot be loaded is reported (the display may well answer); a display
+        // that does not answer is a quiet headless run.
+        if (!SdlLibrary::Load(result.error))
+            return result;
         if (!WindowContext::StartVideo(result.error)) {
             result.displayAnswered = false;
             return result;
@@ -48,13 +53,13 @@ std::unique_ptr<WindowHost> WindowHost::Attach(WindowOpening::Result opened) {
 
 WindowHost::~WindowHost() {
     RenderDevice::Detach();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SdlLibrary::Get().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool WindowHost::PollEvents(Engine& engine) {
     bool running = true;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    while (SdlLibrary::Get().PollEvent(&ev)) {
         if (Listener())
             Listener()(&ev);
         if (ev.type == SDL_QUIT)
@@ -84,8 +89,9 @@ bool WindowHost::PollEvents(Engine& engine) {
 }
 
 float WindowHost::TakeFrameSeconds() {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const float seconds = static_cast<float>(now - _last) / static_cast<float>(SDL_GetPerformanceFrequency());
+    const Uint64 now = SdlLibrary::Get().GetPerformanceCounter();
+    const float seconds =
+        static_cast<float>(now - _last) / static_cast<float>(SdlLibrary::Get().GetPerformanceFrequency());
     _last = now;
     _frameStart = now;
     return seconds;
@@ -100,10 +106,10 @@ void WindowHost::Pace() {
     // Pace to the target frame rate (the platform default, 60, when unset).
     const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : 60;
     const double budget = 1.0 / fps;
-    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - _frameStart) /
-                         static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent = static_cast<double>(SdlLibrary::Get().GetPerformanceCounter() - _frameStart) /
+                         static_cast<double>(SdlLibrary::Get().GetPerformanceFrequency());
     if (spent < budget)
-        SDL_Delay(static_cast<Uint32>((budget - spent) * 1000.0));
+        SdlLibrary::Get().Delay(static_cast<Uint32>((budget - spent) * 1000.0));
 }
 
 }  // namespace platform

@@ -1,10 +1,9 @@
 #include "platform/input/SdlPointerSource.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 
 #include "platform/core/Application.h"
+#include "platform/host/SdlLibrary.h"
 #include "platform/host/WindowHost.h"
 #include "platform/input/WindowMapping.h"
 
@@ -23,8 +22,9 @@ struct SdlPointerSource::State {
 
     static Vector2 WindowSize(Uint32 windowId) {
         int w = 0, h = 0;
-        if (SDL_Window* window = SDL_GetWindowFromID(windowId))
-            SDL_GetWindowSize(window, &w, &h);
+        const SdlFunctions& sdl = SdlLibrary::Get();
+        if (SDL_Window* window = sdl.GetWindowFromID(windowId))
+            sdl.GetWindowSize(window, &w, &h);
         return Vector2(static_cast<float>(w), static_cast<float>(h));
     }
     static Vector2 ToScreen(Vector2 windowPoint, Vector2 windowSize) {
