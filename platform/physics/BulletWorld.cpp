@@ -136,7 +136,7 @@ bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) {
 // give, so it is read without bringing that matrix up to date: a wall moved every step and
 // drawn by nobody (a headless run) then never has it computed.
 void WorldPose(const Transform& t, Vector3& p, Quaternion& q) {
-    if (!t.parent()) {
+    if (!t.sceneObject().parentObject()) {
         p = t.localPosition();
         q = t.localRotation();
         return;
@@ -146,7 +146,7 @@ void WorldPose(const Transform& t, Vector3& p, Quaternion& q) {
 }
 
 Vector3 WorldScale(const Transform& t) {
-    return t.parent() ? t.lossyScale() : t.localScale();
+    return t.sceneObject().parentObject() ? t.lossyScale() : t.localScale();
 }
 
 // The collider's pose in the body's frame, composed from the local transforms in between rather
@@ -197,15 +197,16 @@ bool ChainStamp::Matches(const Transform& t) const {
     return true;
 }
 
+// Up the objects rather than Transform::parent(): one owner lookup for the whole chain.
 void ChainStamp::Take(const Transform& t) {
     int i = 0;
-    for (const Transform* link = &t; link; link = link->parent(), ++i) {
+    for (const SceneObject* o = &t.sceneObject(); o; o = o->parentObject(), ++i) {
         if (i >= kMaxDepth) {
             count = -1;
             return;
         }
-        links[i] = link;
-        versions[i] = link->version();
+        links[i] = &o->transform();
+        versions[i] = links[i]->version();
     }
     count = i;
 }
