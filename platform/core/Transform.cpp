@@ -48,6 +48,11 @@ void Transform::MarkWorldDirty() {
             continue;
         t->_worldDirty = true;
         t->OnWorldChanged();
+        // Children that were never read since the last mark are dirty already: a moved wall
+        // whose boxes nobody reads costs one flag, not a walk over its children.
+        if (!t->_childRead)
+            continue;
+        t->_childRead = false;
         for (auto& child : t->sceneObject().children()) {
             Transform* ct = &child->transform();
             if (ct->_worldDirty)
@@ -81,6 +86,7 @@ void Transform::UpdateWorld() const {
             t._world = p->_world * local;
             t._worldRotation = p->_worldRotation * t._localRotation;
             t._lossyScale = Vector3::Scale(p->_lossyScale, t._localScale);
+            p->_childRead = true;
         } else {
             t._world = local;
             t._worldRotation = t._localRotation;

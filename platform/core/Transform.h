@@ -93,6 +93,9 @@ private:
     Vector3 _localScale = Vector3::one();
     unsigned _version = 0;
     mutable bool _worldDirty = true;
+    // A child's world pose was computed since this transform last marked its subtree: false
+    // means every child is dirty (a child that arrives by re-parenting is marked when it moves).
+    mutable bool _childRead = false;
     mutable Matrix4x4 _world;
     mutable Quaternion _worldRotation;
     mutable Vector3 _lossyScale = Vector3::one();

@@ -76,17 +76,24 @@ FrameStats::Counters FrameStats::Read(Engine& engine) {
 }
 
 void FrameStats::Begin(Engine& engine) {
+    if (PhysicsWorld* physics = engine.scene().GetModule<PhysicsWorld>())
+        physics->TimeSteps(_enabled);
     _start = Read(engine);
     _last = _start;
 }
 
-void FrameStats::BeginFrame() {
-    _frameStart = SecondsSinceStart();
+void FrameStats::BeginFrame(bool afterLastFrame) {
+    if (!_enabled)
+        return;
+    _frameStart = afterLastFrame && _lastFrameEnd >= 0 ? _lastFrameEnd : SecondsSinceStart();
     _excluded = 0;
 }
 
 void FrameStats::EndFrame(Engine& engine) {
+    if (!_enabled)
+        return;
     const double now = SecondsSinceStart();
+    _lastFrameEnd = now;
     const double seconds = std::max(0.0, now - _frameStart - _excluded);
     if (_firstFrameDone < 0)
         _firstFrameDone = now - _excluded;

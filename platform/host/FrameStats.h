@@ -6,6 +6,9 @@
 //
 // A frame's time runs from its start to the end of presenting it, without the window's pacing
 // wait and without writing screenshots: what the frame costs, also in a capped window.
+//
+// Without --stats nothing is timed or counted: a frame reads no clock (a headless frame of a
+// small scene costs a few microseconds, of which each clock read is a visible share).
 
 #include <string>
 
@@ -36,9 +39,12 @@ public:
     bool enabled() const { return _enabled; }
     void SetStartup(const StartupPhases& phases) { _startup = phases; }
 
-    // Reads the engine's counters as they stand before the first frame.
+    // Reads the engine's counters as they stand before the first frame; with --stats it also
+    // has the physics steps timed.
     void Begin(Engine& engine);
-    void BeginFrame();
+    // `afterLastFrame`: nothing happens between the end of the last frame and this one (a
+    // headless run), so this frame starts when that one ended, without a clock read.
+    void BeginFrame(bool afterLastFrame = false);
     // Time inside the frame that is not the frame's own (screenshots).
     void ExcludeFromFrame(double seconds) { _excluded += seconds; }
     // Takes the frame's time and counters; with --stats writes its "frame" record.
@@ -75,6 +81,7 @@ private:
     long long _maxDrawCallsInFrame = 0;
     long long _maxTrianglesInFrame = 0;
     double _frameStart = 0;
+    double _lastFrameEnd = -1;  // negative before the first frame ends
     double _excluded = 0;
     double _firstFrameDone = -1;
     double _floorSeconds = -1;

@@ -85,7 +85,7 @@ int RunFrames(const HostOptions& options, Engine& engine, WindowHost* window, Of
         window->TakeFrameSeconds();  // the first frame does not count the time the scene took to load
     int frame = 0;
     for (; frames < 0 || frame < frames; ++frame) {
-        stats.BeginFrame();
+        stats.BeginFrame(!window);
         float seconds = headlessFrameTime;
         if (window) {
             if (!window->PollEvents(engine))
@@ -93,9 +93,13 @@ int RunFrames(const HostOptions& options, Engine& engine, WindowHost* window, Of
             seconds = options.frameTime.value_or(window->TakeFrameSeconds());
         }
         engine.Step(seconds);
-        const double captureStart = FrameStats::SecondsSinceStart();
-        capture.AfterFrame(frame);
-        stats.ExcludeFromFrame(FrameStats::SecondsSinceStart() - captureStart);
+        if (stats.enabled() && capture.wanted()) {
+            const double captureStart = FrameStats::SecondsSinceStart();
+            capture.AfterFrame(frame);
+            stats.ExcludeFromFrame(FrameStats::SecondsSinceStart() - captureStart);
+        } else {
+            capture.AfterFrame(frame);
+        }
         fence.AfterFrame();
         if (window)
             window->Present();

@@ -132,6 +132,23 @@ bool SamePose(Vector3 p, Quaternion q, Vector3 p2, Quaternion q2) {
     return p == p2 && q == q2;
 }
 
+// The world pose of `t`. A root's is its local pose, bit for bit what its world matrix would
+// give, so it is read without bringing that matrix up to date: a wall moved every step and
+// drawn by nobody (a headless run) then never has it computed.
+void WorldPose(const Transform& t, Vector3& p, Quaternion& q) {
+    if (!t.sceneObject().parentObject()) {
+        p = t.localPosition();
+        q = t.localRotation();
+        return;
+    }
+    p = t.position();
+    q = t.rotation();
+}
+
+Vector3 WorldScale(const Transform& t) {
+    return t.sceneObject().parentObject() ? t.lossyScale() : t.localScale();
+}
+
 // The collider's pose in the body's frame, composed from the local transforms in between rather
 // than from world poses: a limb that does not move then gives bit-identical values every step,
 // and the body can fall asleep.
@@ -145,7 +162,7 @@ btTransform RelativePose(const Transform& collider, const Transform& body) {
     }
     if (!t)
         return btTransform::getIdentity();
-    return ToBt(Vector3::Scale(body.lossyScale(), p), q);
+    return ToBt(Vector3::Scale(WorldScale(body), p), q);
 }
 
 // The same, walking the links a stamp has just taken of the collider's transform instead of
@@ -163,7 +180,7 @@ btTransform RelativePose(const ChainStamp& chain, const Transform& collider, con
     }
     if (i == chain.count)
         return btTransform::getIdentity();
-    return ToBt(Vector3::Scale(body.lossyScale(), p), q);
+    return ToBt(Vector3::Scale(WorldScale(body), p), q);
 }
 
 }  // namespace
@@ -180,15 +197,16 @@ bool ChainStamp::Matches(const Transform& t) const {
     return true;
 }
 
+// Up the objects rather than Transform::parent(): one owner lookup for the whole chain.
 void ChainStamp::Take(const Transform& t) {
     int i = 0;
-    for (const Transform* link = &t; link; link = link->parent(), ++i) {
+    for (const SceneObject* o = &t.sceneObject(); o; o = o->parentObject(), ++i) {
         if (i >= kMaxDepth) {
             count = -1;
             return;
         }
-        links[i] = link;
-        versions[i] = link->version();
+        links[i] = &o->transform();
+        versions[i] = links[i]->version();
     }
     count = i;
 }
@@ -739,8 +757,9 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep, bool posesRead) {
     // A dynamic body not written back yet (new, or its pose set through the Rigidbody) takes
     // the transform's pose whether or not the transform moved.
     if (!posesRead && (!body.stamp.Matches(t) || (!r._isKinematic && !body.written))) {
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
+        Vector3 p;
+        Quaternion q;
+        WorldPose(t, p, q);
         if (r._isKinematic) {
             body.SetBodyPose(ToBt(p, q));
             _boundsCurrent = false;
@@ -825,8 +844,9 @@ void BulletWorld::SyncOwnProxy(ColliderEntry& entry, bool forStep, bool posesRea
     Proxy& proxy = *entry.own;
     Transform& t = *entry.transform;
     if (!posesRead && (!proxy.posed || !entry.stamp.Matches(t))) {
-        Vector3 p = t.position();
-        Quaternion q = t.rotation();
+        Vector3 p;
+        Quaternion q;
+        WorldPose(t, p, q);
         if (!proxy.posed || !SamePose(p, q, proxy.position, proxy.rotation)) {
             proxy.position = p;
             proxy.rotation = q;
@@ -835,7 +855,7 @@ void BulletWorld::SyncOwnProxy(ColliderEntry& entry, bool forStep, bool posesRea
             proxy.object->setWorldTransform(ToBt(p, q));
             _boundsCurrent = false;
         }
-        if (t.lossyScale() != entry.scale) {
+        if (WorldScale(t) != entry.scale) {
             entry.shapeDirty = true;
             _topologyDirty = true;
         }
@@ -945,8 +965,7 @@ void BulletWorld::WriteBack() {
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         // What the transform reads back (rounded through its parents) is what the next step compares.
         b->written = true;
-        b->writtenPosition = t.position();
-        b->writtenRotation = t.rotation();
+        WorldPose(t, b->writtenPosition, b->writtenRotation);
     }
 }
 

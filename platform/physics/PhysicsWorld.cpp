@@ -25,6 +25,10 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::FixedStep(float dt) {
+    if (!_timed) {
+        _world->Step(dt);
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
     _world->Step(dt);
     _stepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

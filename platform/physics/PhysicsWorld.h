@@ -27,14 +27,19 @@ public:
     static PhysicsWorld* Current();
     // Steps taken so far.
     int stepCount() const;
-    // Wall-clock seconds spent inside FixedStep so far (the simulation and its contact messages).
+    // Wall-clock seconds spent inside FixedStep (the simulation and its contact messages) while
+    // steps were timed; 0 when they never were.
     double stepSeconds() const { return _stepSeconds; }
+    // Off by default: two clock reads a step are a measurable share of a small scene's step,
+    // and only the frame statistics (--stats) read the figure.
+    void TimeSteps(bool timed) { _timed = timed; }
 
     detail::BulletWorld& bullet() { return *_world; }
 
 private:
     std::unique_ptr<detail::BulletWorld> _world;
     double _stepSeconds = 0;
+    bool _timed = false;
 };
 
 }  // namespace platform

@@ -151,4 +151,56 @@ TEST_F(QueriesBetweenStepsTest, AStaticColliderMovedThenQueriedStillPushesASleep
     EXPECT_LT(box.transform().position().z, -0.3f) << "the box was shoved, not left asleep inside the wall";
 }
 
+// A root's world pose is its local one: the step and the queries pose root colliders and bodies
+// without computing any world matrix (nothing else reads those of a wall moved every step in a
+// headless run), and still find them where they are. A child of a moving root needs its chain.
+TEST_F(QueriesBetweenStepsTest, RootsMovedEveryStepArePosedWithoutComputingWorldMatrices) {
+    struct Case {
+        const char* what;
+        const char* body;  // "", "kinematic" or "dynamic"
+        bool onChild;      // the collider sits on a child at local (0, 0, 0) of the moved root
+        bool expectMatrices;
+    };
+    const Case cases[] = {
+        {"a static collider on a root", "", false, false},
+        {"a kinematic body on a root", "kinematic", false, false},
+        {"a dynamic body on a root (written back each step)", "dynamic", false, false},
+        {"a static collider on a child of a moving root", "", true, true},
+    };
+    float offset = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        offset += 10;  // each case in a place of its own
+        SceneObject& root = scene().CreateObject("Root");
+        root.transform().position({offset, 0, 0});
+        SceneObject& holder = c.onChild ? scene().CreateObject("Child", &root) : root;
+        holder.AddComponent<BoxCollider>().size({2, 1, 1});
+        if (std::string(c.body) == "kinematic")
+            root.AddComponent<Rigidbody>().isKinematic(true);
+        if (std::string(c.body) == "dynamic")
+            root.AddComponent<Rigidbody>().useGravity(false);
+        Frame(0.02f);  // joins the world
+
+        const auto before = Transform::worldUpdates();
+        const bool moved = std::string(c.body) != "dynamic";  // a dynamic body is moved by the step
+        for (int step = 1; step <= 5; ++step) {
+            if (moved)
+                root.transform().localPosition({offset, 0, 0.5f * static_cast<float>(step)});
+            Frame(0.02f);
+        }
+        // Turned 90 degrees about y, the 2 m side runs along z.
+        root.transform().localRotation(Quaternion::Euler(0, 90, 0));
+        const float z = moved ? 2.5f : 0.0f;
+        EXPECT_EQ(Hits({offset, 0, z + 0.8f}), 1);
+        EXPECT_EQ(Hits({offset + 0.8f, 0, z}), 0);
+        Frame(0.02f);
+        EXPECT_EQ(Hits({offset, 0, z - 0.8f}), 1);
+        if (c.expectMatrices) {
+            EXPECT_GT(Transform::worldUpdates(), before);
+        } else {
+            EXPECT_EQ(Transform::worldUpdates(), before) << "world matrices computed";
+        }
+    }
+}
+
 }  // namespace

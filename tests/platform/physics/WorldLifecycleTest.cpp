@@ -57,4 +57,29 @@ TEST_F(WorldLifecycle, DestroyedCollidersAndBodiesLeaveTheWorld) {
     EXPECT_EQ(Physics::OverlapBox(Vector3(0, y, 0), Vector3(0.1f, 0.1f, 0.1f)).size(), 1u);
 }
 
+TEST_F(WorldLifecycle, StepsAreTimedOnlyWhileAsked) {
+    SceneObject& box = scene().CreateObject("Box");
+    box.AddComponent<Rigidbody>();
+    box.AddComponent<BoxCollider>();
+    PhysicsWorld* world = scene().GetModule<PhysicsWorld>();
+    ASSERT_NE(world, nullptr);
+    for (int i = 0; i < 5; ++i)
+        engine.Step(0.02f);
+    EXPECT_EQ(world->stepCount(), 5);
+    EXPECT_EQ(world->stepSeconds(), 0.0) << "untimed by default";
+
+    world->TimeSteps(true);
+    for (int i = 0; i < 5; ++i)
+        engine.Step(0.02f);
+    const double timed = world->stepSeconds();
+    EXPECT_GT(timed, 0.0);
+    EXPECT_LT(timed, 5.0) << "seconds, not some other unit";
+
+    world->TimeSteps(false);
+    for (int i = 0; i < 5; ++i)
+        engine.Step(0.02f);
+    EXPECT_EQ(world->stepCount(), 15);
+    EXPECT_EQ(world->stepSeconds(), timed) << "the total stays as it was while untimed";
+}
+
 }  // namespace
