@@ -28,6 +28,25 @@ const char* ToString(LogLevel level) {
     return "info";
 }
 
+namespace detail {
+
+void StrStream::Reset() {
+    os.str(std::string());
+    os.clear();
+    os.flags(std::ios_base::skipws | std::ios_base::dec);
+    os.precision(6);
+    os.width(0);
+    os.fill(' ');
+    busy = false;
+}
+
+StrStream& ThreadStrStream() {
+    thread_local StrStream stream;
+    return stream;
+}
+
+}  // namespace detail
+
 void Log::Info(std::string_view message) {
     Write(LogLevel::Info, message);
 }

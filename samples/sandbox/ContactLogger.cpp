@@ -1,5 +1,7 @@
 #include "samples/sandbox/ContactLogger.h"
 
+#include <string>
+
 #include "platform/assets/TypeRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
@@ -8,6 +10,17 @@
 namespace {
 std::string NameOf(const platform::Ref<platform::SceneObject>& o) {
     return o ? o->name() : std::string("(gone)");
+}
+
+// A contact line is written for every start and end of every contact: plain concatenation.
+void Line(const std::string& self, const char* what, const std::string& other) {
+    std::string line;
+    line.reserve(11 + self.size() + std::char_traits<char>::length(what) + other.size());
+    line += "[Sandbox] ";
+    line += self;
+    line += what;
+    line += other;
+    platform::Log::Info(line);
 }
 }  // namespace
 
@@ -18,24 +31,20 @@ void ContactLogger::RegisterFields(platform::TypeBuilder<ContactLogger>& t) {
 
 void ContactLogger::OnCollisionEnter(const platform::Collision& c) {
     if (_logCollisions)
-        platform::Log::Info(
-            platform::Str("[Sandbox] ", sceneObject().name(), " collision enter ", NameOf(c.sceneObject)));
+        Line(sceneObject().name(), " collision enter ", NameOf(c.sceneObject));
 }
 
 void ContactLogger::OnCollisionExit(const platform::Collision& c) {
     if (_logCollisions)
-        platform::Log::Info(
-            platform::Str("[Sandbox] ", sceneObject().name(), " collision exit ", NameOf(c.sceneObject)));
+        Line(sceneObject().name(), " collision exit ", NameOf(c.sceneObject));
 }
 
 void ContactLogger::OnTriggerEnter(platform::Collider& other) {
     if (_logTriggers)
-        platform::Log::Info(
-            platform::Str("[Sandbox] ", sceneObject().name(), " trigger enter ", other.sceneObject().name()));
+        Line(sceneObject().name(), " trigger enter ", other.sceneObject().name());
 }
 
 void ContactLogger::OnTriggerExit(platform::Collider& other) {
     if (_logTriggers)
-        platform::Log::Info(
-            platform::Str("[Sandbox] ", sceneObject().name(), " trigger exit ", other.sceneObject().name()));
+        Line(sceneObject().name(), " trigger exit ", other.sceneObject().name());
 }
