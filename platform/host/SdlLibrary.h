@@ -40,7 +40,8 @@ public:
     static void HonourWrappers();
 
     // Opens `file` as SDL into `out` on its own (the process's table is not touched); false
-    // with `error` naming the file and what failed. The library stays loaded.
+    // with `error` naming the file and what failed. A library opened with every function stays
+    // loaded.
     static bool Open(const std::string& file, SdlFunctions& out, std::string& error);
     // True when SDL is linked into the executable (nothing is loaded at run time).
     static bool linked();
