@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <GLES3/gl3.h>
+
 #include "platform/host/SdlLibrary.h"
 
 namespace platform {
@@ -48,6 +50,16 @@ private:
     SDL_Window* _window;
     SDL_GLContext _context;
 };
+
+// A software driver gives the window's colour and depth buffers pages only when they are first
+// written, and the first frame paid for that where it waited for its own pixels (5-7 ms at
+// 810x1755 on llvmpipe). One clear, flushed and not waited for, lets the driver's threads write
+// them while the first frame is being prepared; the first frame clears the window again.
+void TouchBuffers() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();
+}
 
 }  // namespace
 
@@ -116,6 +128,7 @@ std::unique_ptr<GraphicsContext> WindowContext::Create(const std::string& title,
         return nullptr;
     }
     sdl.GL_SetSwapInterval(0);  // the host paces frames itself
+    TouchBuffers();
     // Released here, so that the thread that draws can make it current (it may not be this one).
     sdl.GL_MakeCurrent(window, nullptr);
     SdlLibrary::HonourWrappers();
