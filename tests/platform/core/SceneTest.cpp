@@ -57,9 +57,11 @@ double SecondsToClear(Scene& scene, int roots) {
 }
 
 TEST_F(SceneTest, ClearingGrowsLinearlyWithTheNumberOfObjects) {
-    // Quadratic tear-down made 8x the objects cost 64x the time; linear costs about 8x.
+    // Quadratic tear-down made 8x the objects cost 64x the time; linear costs about 8x (9-10x
+    // here, as the large scene outgrows the caches). The best of five of each, taken in turn, so
+    // that a busy machine must slow every large clear and no small one to fail it.
     double small = 1e9, large = 1e9;
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
         small = std::min(small, SecondsToClear(scene(), 10000));
         large = std::min(large, SecondsToClear(scene(), 80000));
     }
