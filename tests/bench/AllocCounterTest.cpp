@@ -2,6 +2,7 @@
 // counts each allocation once.
 
 #include "tests/bench/AllocCounter.h"
+#include "tests/bench/AllocProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,52 @@ TEST(AllocCounter, AGrowingReallocCountsAndAFreeDoesNot) {
     before = sgbench::AllocationCount();
     std::free(p);
     EXPECT_EQ(sgbench::AllocationCount() - before, 0u) << "free";
+}
+
+// The render benchmark counts the GL driver's own allocations apart: what a library's code asks
+// for goes there, what the binary's code asks for (and only that) stays in the count.
+TEST(AllocCounter, AllocationsALibraryAsksForAreCountedApartFromTheBinarysOwn) {
+    if (!sgbench::CountsCAllocations())
+        GTEST_SKIP() << "only operator new is counted in this build";
+    ASSERT_GT(sgbench::CountApart({"libsg_alloc_probe"}), 0) << "the probe library's code was not found";
+    const std::uint64_t ownBefore = sgbench::AllocationCount();
+    const std::uint64_t apartBefore = sgbench::ApartCount();
+    for (int i = 0; i < 5; ++i) {
+        g_sink = sg_probe_malloc(32);
+        std::free(g_sink);
+        int* n = sg_probe_new(i);
+        g_sink = n;
+        delete n;
+    }
+    for (int i = 0; i < 3; ++i) {
+        g_sink = std::malloc(8);
+        std::free(g_sink);
+    }
+    const std::uint64_t own = sgbench::AllocationCount() - ownBefore;
+    const std::uint64_t apart = sgbench::ApartCount() - apartBefore;
+    sgbench::CountApart({});
+    EXPECT_EQ(own, 3u);
+    EXPECT_EQ(apart, 10u);
+
+    // An empty list counts everything together again.
+    const std::uint64_t again = sgbench::AllocationCount();
+    g_sink = sg_probe_malloc(16);
+    std::free(g_sink);
+    EXPECT_EQ(sgbench::AllocationCount() - again, 1u);
+}
+
+TEST(AllocCounter, ANameNoLoadedLibraryHasCountsEverythingTogether) {
+    EXPECT_EQ(sgbench::CountApart({"no-such-library"}), 0);
+    const std::uint64_t before = sgbench::AllocationCount();
+    const std::uint64_t apartBefore = sgbench::ApartCount();
+    int* n = sg_probe_new(3);
+    g_sink = n;
+    delete n;
+    const std::uint64_t own = sgbench::AllocationCount() - before;
+    const std::uint64_t apart = sgbench::ApartCount() - apartBefore;
+    sgbench::CountApart({});
+    EXPECT_EQ(own, 1u);
+    EXPECT_EQ(apart, 0u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Frame cost of the render sandbox at the phone's 810 x 1755 on the offscreen backend: the whole
 // frame (update, the shadow camera's 512 x 512 pass, the screen pass), finished on the GPU. And a
 // wall of boxes drawn instanced (one material) against one call a box (a material copy each).
-// Each reports its draw calls and heap allocations a frame.
+// Each reports its draw calls and heap allocations a frame: the engine's, and the driver's own apart.
 
 #include <benchmark/benchmark.h>
 
@@ -23,19 +23,31 @@
 
 namespace {
 
-// Measures `engine`'s frames: time, heap allocations and draw calls of one.
+// The GL driver's libraries (Mesa's, and the dispatch libraries in front of them): what their own
+// code allocates is the driver's bookkeeping, reported apart from the engine's.
+const std::initializer_list<const char*> kDriverLibraries = {
+    "/dri/", "libLLVM", "libgallium", "libglapi", "libEGL", "libGLESv2", "libGLdispatch", "libGLX", "libgbm"};
+
+// Measures `engine`'s frames: time, heap allocations and draw calls of one. `allocs` counts what the
+// engine (and everything but the driver) allocates a frame, `driverAllocs` what the driver's own
+// code does.
 void MeasureFrames(benchmark::State& state, platform::Engine& engine) {
     for (int i = 0; i < 3; ++i)
         engine.Step(1.0f / 60.0f);  // shaders compiled, buffers made
     platform::RenderDevice::Finish();
     platform::RenderModule* render = engine.scene().GetModule<platform::RenderModule>();
     const long long drawsBefore = render->drawCallCount();
+    sgbench::CountApart(kDriverLibraries);
     sgbench::AllocScope allocs;
     for (auto _ : state) {
         engine.Step(1.0f / 60.0f);
         platform::RenderDevice::Finish();  // count the GPU's work, not only its queueing
     }
-    state.counters["allocs"] = allocs.perIteration(state);
+    const double own = allocs.perIteration(state);
+    const double driver = allocs.apartPerIteration(state);
+    sgbench::CountApart({});
+    state.counters["allocs"] = own;
+    state.counters["driverAllocs"] = driver;
     state.counters["drawCalls"] = state.iterations()
                                       ? static_cast<double>(render->drawCallCount() - drawsBefore) /
                                             static_cast<double>(state.iterations())
