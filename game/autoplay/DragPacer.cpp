@@ -17,6 +17,11 @@ DragPacer::Clock DragPacer::Clock::Now() {
 }
 
 void DragPacer::Tick(const Clock& now) {
+    // Held time counts only while the finger is held without a break: a frame in which it was
+    // neither held nor moved (nothing to steer) had it at rest.
+    if (!_heldLastFrame)
+        _heldSeconds = 0;
+    _heldLastFrame = false;
     _frameSeconds = now.deltaTime;
     _stepSeconds = now.fixedDeltaTime;
     if (_state == State::Sent) {
@@ -33,6 +38,7 @@ void DragPacer::Tick(const Clock& now) {
 
 void DragPacer::Hold() {
     _heldSeconds += _frameSeconds;
+    _heldLastFrame = true;
 }
 
 float DragPacer::seconds() const {
@@ -48,5 +54,6 @@ void DragPacer::Moved(bool moved) {
 void DragPacer::Reset() {
     _state = State::Idle;
     _heldSeconds = 0;
+    _heldLastFrame = false;
     _stepNextFrame = true;
 }

@@ -25,7 +25,8 @@ public:
     void Tick(const Clock& now);
     // Whether a move made in this Update reaches the game.
     bool mayMove() const { return _state == State::Idle || _stepNextFrame; }
-    // The finger wanted to move in this frame but may not: its time is kept for the next move.
+    // The finger wanted to move in this frame but may not: its time is kept for the next move if
+    // it is held or moves in the next frame too.
     void Hold();
     // Seconds a move made now may cover: this frame's and those of the frames held since the
     // last move, at most one step and one frame (the longest time between two read moves).
@@ -45,4 +46,5 @@ private:
     float _frameSeconds = 0;
     float _stepSeconds = 0;
     float _heldSeconds = 0;
+    bool _heldLastFrame = false;
 };

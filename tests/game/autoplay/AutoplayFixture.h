@@ -7,6 +7,7 @@
 // game's, so the bot's reports can be checked against them.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/world/LevelView.h"
@@ -118,12 +119,12 @@ protected:
         return platform::Instantiate(original->sceneObject())->GetComponent<LevelView>();
     }
 
-    // Frames until the level ended (or `maxSeconds` of game time).
-    void PlayUntilEnded(float maxSeconds) {
-        const int frames = static_cast<int>(maxSeconds * 60.0f);
+    // Frames of `frameSeconds` until the level ended (or `maxSeconds` of game time).
+    void PlayUntilEnded(float maxSeconds, float frameSeconds = 1.0f / 60.0f) {
+        const int frames = static_cast<int>(std::lround(maxSeconds / frameSeconds));
         for (int f = 0; f < frames && !play->ended; ++f)
-            Frame();
-        Frames(2);  // the bot sees the last state in the next frame's update
+            Frame(frameSeconds);
+        Frames(2, frameSeconds);  // the bot sees the last state in the next frame's update
     }
 
     Corvix::Scripts::Views::Ui::ScreenInputPoller* poller = nullptr;
