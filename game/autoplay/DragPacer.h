@@ -14,14 +14,16 @@ class DragPacer {
 public:
     // The game clock as a frame's Update reads it (platform::Time), seconds.
     struct Clock {
+        int frame = 0;  // counted from 1
         float deltaTime = 0;
-        float time = 0;
         float fixedTime = 0;
         float fixedDeltaTime = 0;
         static Clock Now();
     };
 
-    // Once every frame, in Update, before anything else of the pacer.
+    // Once every frame, in Update, before anything else of the pacer. Ticked from the clock's
+    // first frame on it knows exactly which frames run a step; started later it is sure of fewer
+    // and holds the finger a frame longer now and then.
     void Tick(const Clock& now);
     // Whether a move made in this Update reaches the game.
     bool mayMove() const { return _state == State::Idle || _stepNextFrame; }
@@ -34,14 +36,21 @@ public:
     // After the finger's update in this frame: `moved` when it sent a move (the game will read
     // it), otherwise it kept still. Either way its time starts again.
     void Moved(bool moved);
-    // Forgets the move in flight and the time held (a new level).
+    // Forgets the move in flight and the time held (a new level); the clock is still followed.
     void Reset();
 
 private:
     enum class State { Idle, Sent, Arrived };
 
+    // Follows the frame loop's step accumulator; returns the steps run in this frame.
+    int FollowSteps(const Clock& now);
+
     State _state = State::Idle;
-    float _arrivedAtFixedTime = 0;  // the clock's steps when the last move arrived
+    bool _ticked = false;
+    float _lastFixedTime = 0;
+    // What the frame loop has not stepped yet, seconds: exact when followed from the clock's
+    // first frame, never more than the loop's otherwise.
+    float _accumulator = 0;
     bool _stepNextFrame = true;
     float _frameSeconds = 0;
     float _stepSeconds = 0;
