@@ -91,14 +91,24 @@ protected:
 
 // 300 pixels a second for about a second (whole frames). When the finger stops, at most a step and
 // a frame of its time is still held (never moved): its slide is short of 300 px a second by at
-// most 300 x (0.02 + the frame time), and never longer.
+// most 300 x (0.02 + the frame time), and never longer. The last rows come two minutes into the
+// clock, when its time and its step time (sums of floats) are more than a step apart.
 TEST_F(DragPacerTest, EveryMoveReachesTheStepsAndTheFingerKeepsItsSpeedPerSecond) {
     ASSERT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
-    const float frameTimes[] = {0.003f,       0.005f, 0.0069444f,   0.008333f, 0.011f,
-                                1.0f / 60.0f, 0.02f,  1.0f / 30.0f, 0.05f};
+    struct Row {
+        float frameSeconds;
+        float clockSeconds;  // the clock's time before the row, at least
+    };
+    const Row rows[] = {{0.003f, 0}, {0.005f, 0},       {0.0069444f, 0}, {0.008333f, 0},
+                        {0.011f, 0}, {1.0f / 60.0f, 0}, {0.02f, 0},      {1.0f / 30.0f, 0},
+                        {0.05f, 0},  {0.011f, 120},     {0.005f, 120},   {1.0f / 60.0f, 120}};
     float startY = 200;
-    for (const float frameSeconds : frameTimes) {
-        const std::string name = std::to_string(frameSeconds) + " s a frame";
+    for (const Row& row : rows) {
+        const float frameSeconds = row.frameSeconds;
+        if (Time::time() < row.clockSeconds)
+            RunFor(row.clockSeconds - Time::time(), frameSeconds);
+        const std::string name =
+            std::to_string(frameSeconds) + " s a frame at " + std::to_string(Time::time()) + " s";
         // Pressed and dragged past the threshold first, so that the slide is all drag.
         finger->position = Vector2(kScreenWidth * 0.5f, startY);
         source->Push(PointerPhase::Down, finger->position, kFinger);
@@ -122,7 +132,7 @@ TEST_F(DragPacerTest, EveryMoveReachesTheStepsAndTheFingerKeepsItsSpeedPerSecond
             << name << ": every move read";
         source->Push(PointerPhase::Up, finger->position, kFinger);
         RunFor(0.1f, frameSeconds);
-        startY += 100;
+        startY += 80;
     }
 }
 
