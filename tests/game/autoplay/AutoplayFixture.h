@@ -7,8 +7,8 @@
 // game's, so the bot's reports can be checked against them.
 
 #include <algorithm>
-#include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/world/LevelView.h"
 #include "game/world/PlayerView.h"
@@ -121,10 +121,20 @@ protected:
 
     // Frames of `frameSeconds` until the level ended (or `maxSeconds` of game time).
     void PlayUntilEnded(float maxSeconds, float frameSeconds = 1.0f / 60.0f) {
-        const int frames = static_cast<int>(std::lround(maxSeconds / frameSeconds));
-        for (int f = 0; f < frames && !play->ended; ++f)
+        PlayUntilEnded(maxSeconds, std::vector<float>{frameSeconds});
+    }
+    // The same with frame times taken from `frameTimes` in turn, round and round.
+    void PlayUntilEnded(float maxSeconds, const std::vector<float>& frameTimes) {
+        float played = 0;
+        std::size_t next = 0;
+        // Half the shortest frame short of the end, so that float sums do not add a frame.
+        const float shortest = *std::min_element(frameTimes.begin(), frameTimes.end());
+        while (played + shortest * 0.5f < maxSeconds && !play->ended) {
+            const float frameSeconds = frameTimes[next++ % frameTimes.size()];
             Frame(frameSeconds);
-        Frames(2, frameSeconds);  // the bot sees the last state in the next frame's update
+            played += frameSeconds;
+        }
+        Frames(2, frameTimes.front());  // the bot sees the last state in the next frame's update
     }
 
     Corvix::Scripts::Views::Ui::ScreenInputPoller* poller = nullptr;
