@@ -1,9 +1,9 @@
 #include "game/autoplay/DragController.h"
 
 // A proportional step with a speed cap was chosen over planning a whole stroke: the motion time
-// arrives two frames after the finger moves, some moves are dropped by the game, and the target
-// changes from wall to wall, so steering by what is seen each frame stays right without a model
-// of any of that.
+// shows a move only after the next update, some moves are dropped by the game, and the target
+// changes from wall to wall, so steering by what is seen at each update stays right without a
+// model of any of that.
 
 #include <algorithm>
 #include <cmath>

@@ -19,8 +19,8 @@ public:
         float motionPerWidth = 0.3f;
         // Closer than this to the target: the finger holds still.
         float tolerance = 0.004f;
-        // Share of the remaining distance covered per frame near the target. What the finger does
-        // shows in the motion time two frames later, so a larger share would overshoot.
+        // Share of the remaining distance covered per update near the target. What the finger does
+        // shows in the motion time after the next update, so a larger share would overshoot.
         float gain = 0.35f;
         // A finger id of its own, so a mouse or a real finger in a window does not mix with it.
         int pointerId = 9;
