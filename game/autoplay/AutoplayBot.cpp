@@ -73,6 +73,7 @@ void AutoplayBot::ForgetLevel() {
     if (_prepared && !_levelReported)
         ReportLevel("left");
     _lastWall = static_cast<std::size_t>(-1);
+    _pacer.Reset();
     _level.Reset();
     _prepared = false;
     _levelReported = false;
@@ -85,6 +86,7 @@ void AutoplayBot::Update() {
     Scene* scene = sceneObject().scene();
     if (!scene)
         return;
+    _pacer.Tick(DragPacer::Clock::Now());
     if (!_player)
         _player = scene->FindObjectOfType<PlayerView>();
     if (!_surface)
@@ -220,24 +222,26 @@ void AutoplayBot::Steer() {
         ahead[k] = WallAhead{wall.gate ? wall.gate->transform().position().z : 0.0f,
                              wall.hasWindow && wall.gate, wall.window};
     }
-    // The walls' speed, seen from how far the nearest one came since the last frame.
+    // The walls' speed, seen from how far the nearest one came since it was last seen to move.
+    // They move in the physics steps: per step time, not per frame time, which is shorter or
+    // longer than a step and would read a frame without a step as a halt and the next as a rush.
     const float z = ahead[0].z;
-    if (_lastWall == first && Time::deltaTime() > 0 && _lastZ > z)
-        _wallSpeed = (_lastZ - z) / Time::deltaTime();
-    _lastWall = first;
-    _lastZ = z;
+    const float fixedTime = Time::fixedTime();
+    if (_lastWall == first && fixedTime > _lastFixedTime && _lastZ > z)
+        _wallSpeed = (_lastZ - z) / (fixedTime - _lastFixedTime);
+    if (_lastWall != first || _lastZ != z) {
+        _lastWall = first;
+        _lastZ = z;
+        _lastFixedTime = fixedTime;
+    }
     // The play update divides a drag's pixels by the surface's width in UI units, which differ
     // from pixels whenever the canvas scales (the game renders below the window's size).
     const float surfaceWidth = _surface ? _surface->rect().width : 0.0f;
     if (surfaceWidth > 0 && Screen::width() > 0)
         _finger->motionPerWidth(kMotionPerSurfaceWidth * static_cast<float>(Screen::width()) / surfaceWidth);
-    // The game keeps only the last drag before each physics step: with more frames than steps,
-    // the moves of the frames without one are lost, and the finger's speed shrinks by that share.
-    const float stepShare = Time::fixedDeltaTime() > 0 && Time::deltaTime() > 0
-                                ? std::min(1.0f, Time::deltaTime() / Time::fixedDeltaTime())
-                                : 1.0f;
+    // Paced so that the game reads every move, the finger reaches its full speed at any frame rate.
     const DragController::Settings& finger = _finger->settings();
-    const AimSettings aimSettings{_wallSpeed, finger.maxWidthsPerSecond * finger.motionPerWidth * stepShare,
+    const AimSettings aimSettings{_wallSpeed, finger.maxWidthsPerSecond * finger.motionPerWidth,
                                   kPassingDepth};
     const std::optional<float> aim =
         ChooseAim(&ahead[0], first + 1 < _walls.size() ? &ahead[1] : nullptr, aimSettings);
@@ -252,9 +256,14 @@ void AutoplayBot::Steer() {
             lead = std::clamp(info.speed() * Time::deltaTime() / info.length(), 0.0f, 0.1f);
     }
     const float target = std::clamp(*aim - lead, 0.0f, 1.0f);
+    if (!_pacer.mayMove()) {
+        _pacer.Hold();
+        return;
+    }
     EventSystem* events = EventSystem::Current();
     const float threshold = events ? events->dragThresholdPixels() : EventSystem::kDefaultDragThresholdPixels;
-    _finger->Update(_player->motionTime(), target, Time::deltaTime(),
-                    Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())),
-                    threshold);
+    const bool moved = _finger->Update(
+        _player->motionTime(), target, _pacer.seconds(),
+        Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())), threshold);
+    _pacer.Moved(moved);
 }

@@ -18,6 +18,7 @@
 
 #include "game/autoplay/AimPlanner.h"
 #include "game/autoplay/DragController.h"
+#include "game/autoplay/DragPacer.h"
 #include "game/autoplay/PoseProbe.h"
 #include "game/autoplay/WindowFinder.h"
 #include "game/world/LevelView.h"
@@ -68,8 +69,10 @@ private:
     float _wallSpeed = 4.0f;
     std::size_t _lastWall = static_cast<std::size_t>(-1);
     float _lastZ = 0;
+    float _lastFixedTime = 0;  // the clock's steps when the nearest wall was last seen to move
     platform::QueuedPointerSource* _source = nullptr;  // owned by the input module
     // The play surface whose drags the game reads, for how far a screen width moves the motion.
     platform::Ref<Corvix::Scripts::Views::Ui::ScreenInputPoller> _surface;
     std::optional<DragController> _finger;
+    DragPacer _pacer;
 };

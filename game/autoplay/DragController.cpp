@@ -1,9 +1,9 @@
 #include "game/autoplay/DragController.h"
 
 // A proportional step with a speed cap was chosen over planning a whole stroke: the motion time
-// arrives two frames after the finger moves, some moves are dropped by the game, and the target
-// changes from wall to wall, so steering by what is seen each frame stays right without a model
-// of any of that.
+// shows a move only after the next update, some moves are dropped by the game, and the target
+// changes from wall to wall, so steering by what is seen at each update stays right without a
+// model of any of that.
 
 #include <algorithm>
 #include <cmath>
@@ -27,14 +27,14 @@ void DragController::Release() {
     _dragging = false;
 }
 
-void DragController::Update(float motionTime, float target, float deltaSeconds, Vector2 screenSize,
+bool DragController::Update(float motionTime, float target, float deltaSeconds, Vector2 screenSize,
                             float thresholdPixels) {
     const float width = screenSize.x, height = screenSize.y;
     if (!(width > 0) || !(height > 0) || !(deltaSeconds > 0) || !(_settings.motionPerWidth > 0))
-        return;
+        return false;
     const float error = target - motionTime;
     if (std::fabs(error) <= _settings.tolerance)
-        return;                                 // there: hold still (a finger that is down stays down)
+        return false;                           // there: hold still (a finger that is down stays down)
     const float up = error > 0 ? 1.0f : -1.0f;  // upward drags advance the motion
     if (!_pressed) {
         // Down where the stroke has the most room; the movement starts in the next frame.
@@ -43,7 +43,7 @@ void DragController::Update(float motionTime, float target, float deltaSeconds, 
         _pressed = true;
         _dragging = false;
         _source.Push(PointerPhase::Down, _position, _settings.pointerId);
-        return;
+        return false;
     }
     float want = error / _settings.motionPerWidth * width * _settings.gain;
     if (!_dragging) {
@@ -56,11 +56,12 @@ void DragController::Update(float motionTime, float target, float deltaSeconds, 
     const float step = std::clamp(want, -maxStep, maxStep);
     const float y = _position.y + step;
     if (y > height * kHighEdge || y < height * kLowEdge) {
-        Release();  // out of room: lift here, grip again at the other end next frame
-        return;
+        Release();  // out of room: lift here, grip again at the other end at the next update
+        return false;
     }
     _position.y = y;
     if (std::fabs(_position.y - _pressPosition.y) >= thresholdPixels)
         _dragging = true;
     _source.Push(PointerPhase::Move, _position, _settings.pointerId);
+    return true;
 }

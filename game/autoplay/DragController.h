@@ -2,8 +2,9 @@
 // The bot's finger: reaches a motion time by dragging on the play surface the way a person does
 // (press, slide at a limited speed, lift and grip again before the finger runs off the screen)
 // through pointer events, so the event system and the input poller get exactly what a finger
-// gives them, the drag threshold included. It steers by the motion time it is told each frame,
-// so drags the game drops (a frame without a physics step) are made up for.
+// gives them, the drag threshold included. It steers by the motion time it is told at each
+// update, so a drag the game drops anyway is made up for; when to update is the caller's (see
+// DragPacer.h: with more frames than physics steps, not every frame).
 
 #include "platform/core/MathTypes.h"
 #include "platform/input/QueuedPointerSource.h"
@@ -18,8 +19,8 @@ public:
         float motionPerWidth = 0.3f;
         // Closer than this to the target: the finger holds still.
         float tolerance = 0.004f;
-        // Share of the remaining distance covered per frame near the target. What the finger does
-        // shows in the motion time two frames later, so a larger share would overshoot.
+        // Share of the remaining distance covered per update near the target. What the finger does
+        // shows in the motion time after the next update, so a larger share would overshoot.
         float gain = 0.35f;
         // A finger id of its own, so a mouse or a real finger in a window does not mix with it.
         int pointerId = 9;
@@ -27,10 +28,12 @@ public:
 
     DragController(platform::QueuedPointerSource& source, Settings settings);
 
-    // Once a frame, after the game has posed the player: the events for the next frame towards
-    // `target` from `motionTime`. `screenSize` in pixels (the surface covers the screen, its
-    // width is the drag's unit), `thresholdPixels` the event system's drag threshold.
-    void Update(float motionTime, float target, float deltaSeconds, platform::Vector2 screenSize,
+    // After the game has posed the player: the events for the next frame towards `target` from
+    // `motionTime`, moving the finger at most as far as it gets in `deltaSeconds` (the time since
+    // its last update). `screenSize` in pixels (the surface covers the screen, its width is the
+    // drag's unit), `thresholdPixels` the event system's drag threshold. True when it sent a
+    // move (the events a drag is made of), false when it held still, pressed or lifted.
+    bool Update(float motionTime, float target, float deltaSeconds, platform::Vector2 screenSize,
                 float thresholdPixels);
     // Lifts the finger if it is down (next frame).
     void Release();

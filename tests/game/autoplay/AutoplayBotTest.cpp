@@ -119,6 +119,48 @@ TEST_F(AutoplayBotTest, AWallWithNoWayThroughIsReportedWithoutAWindowAndHit) {
     EXPECT_NE(out.find("[Autoplay] Test01: 3/4 walls passed, hit"), std::string::npos) << out;
 }
 
+// The finger's speed and the walls' are per second, whatever the frame rate: from 200 frames a
+// second (four frames a physics step, three of them without one) to 20 (two or three steps a
+// frame), and with frame times that change from frame to frame as in a window, the bot gets
+// through every wall of the first shipped levels, as the game decides it.
+TEST_F(AutoplayBotTest, PassesEveryWallOfTheFirstLevelsAtAnyFrameRate) {
+    ASSERT_TRUE(character && wired) << log.Dump();
+    AddBot();
+    const std::vector<std::vector<float>> frameTimes = {
+        {0.005f},       {0.0069444f},   {0.008333f}, {0.011f},
+        {1.0f / 60.0f}, {1.0f / 30.0f}, {0.05f},     {0.003f, 0.008f, 0.005f, 0.011f, 0.004f}};
+    struct Level {
+        const char* name;
+        std::size_t walls;
+    };
+    const Level levels[] = {{"Level01", 3}, {"Level02", 3}, {"Level03", 4}};
+    testing::internal::CaptureStdout();
+    for (const std::vector<float>& frames : frameTimes) {
+        std::string seconds;
+        for (const float frameSeconds : frames)
+            seconds += (seconds.empty() ? "" : ", ") + std::to_string(frameSeconds);
+        for (const Level& row : levels) {
+            const std::string name = std::string(row.name) + " at " + seconds + " s a frame";
+            records.clear();
+            Ref<LevelView> level = InstantiateLevel(row.name);
+            ASSERT_TRUE(level) << name;
+            play->Begin(level, Vector3(0, 0, -4), shadow);
+            PlayUntilEnded(15.0f, frames);
+            EXPECT_TRUE(play->ended && play->completed) << name << ": touched " << play->touchedWall;
+            const std::vector<nlohmann::json> outcomes = Records("outcome");
+            EXPECT_EQ(outcomes.size(), row.walls) << name;
+            for (const nlohmann::json& outcome : outcomes)
+                EXPECT_EQ(outcome["result"], "pass") << name << ": " << outcome.dump();
+            Destroy(&level->sceneObject());
+            play->level.Reset();
+            Frames(2, frames.front());
+        }
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("hit"), std::string::npos) << out;
+    EXPECT_EQ(log.CountErrors(), 0) << log.Dump();
+}
+
 // Level after level, set up and torn down as the game does: one report line each, and the
 // count of live engine objects is the same after the last as after the first.
 TEST_F(AutoplayBotTest, ManyLevelsLeaveNothingBehind) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "game/world/LevelView.h"
 #include "game/world/PlayerView.h"
@@ -118,12 +119,22 @@ protected:
         return platform::Instantiate(original->sceneObject())->GetComponent<LevelView>();
     }
 
-    // Frames until the level ended (or `maxSeconds` of game time).
-    void PlayUntilEnded(float maxSeconds) {
-        const int frames = static_cast<int>(maxSeconds * 60.0f);
-        for (int f = 0; f < frames && !play->ended; ++f)
-            Frame();
-        Frames(2);  // the bot sees the last state in the next frame's update
+    // Frames of `frameSeconds` until the level ended (or `maxSeconds` of game time).
+    void PlayUntilEnded(float maxSeconds, float frameSeconds = 1.0f / 60.0f) {
+        PlayUntilEnded(maxSeconds, std::vector<float>{frameSeconds});
+    }
+    // The same with frame times taken from `frameTimes` in turn, round and round.
+    void PlayUntilEnded(float maxSeconds, const std::vector<float>& frameTimes) {
+        float played = 0;
+        std::size_t next = 0;
+        // Half the shortest frame short of the end, so that float sums do not add a frame.
+        const float shortest = *std::min_element(frameTimes.begin(), frameTimes.end());
+        while (played + shortest * 0.5f < maxSeconds && !play->ended) {
+            const float frameSeconds = frameTimes[next++ % frameTimes.size()];
+            Frame(frameSeconds);
+            played += frameSeconds;
+        }
+        Frames(2, frameTimes.front());  // the bot sees the last state in the next frame's update
     }
 
     Corvix::Scripts::Views::Ui::ScreenInputPoller* poller = nullptr;
