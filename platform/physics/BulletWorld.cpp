@@ -233,7 +233,7 @@ BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
     sizes.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
     sizes.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
     _config = std::make_unique<btDefaultCollisionConfiguration>(sizes);
-    _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _dispatcher = std::make_unique<RestingPairDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
@@ -550,6 +550,8 @@ void BulletWorld::RemoveProxy(Proxy& proxy) {
 
 void BulletWorld::Rebuild() {
     _rebuilding = true;
+    // Shapes may be remade and colliders change owner, which contacts read for their materials.
+    _dispatcher->ForgetRestingPairs();
     _topologyDirty = false;
     _boundsCurrent = false;
     // Shapes, children and centres may all have moved: every pose is read again.
@@ -807,6 +809,8 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep, bool posesRead) {
         if (changed) {
             _boundsCurrent = false;
             compound.recalculateLocalAabb();
+            // Bullet counts no in-place child move; the dispatcher reads this count instead.
+            compound.setUserIndex(static_cast<int>(static_cast<unsigned>(compound.getUserIndex()) + 1u));
             if (!r._isKinematic)
                 rb->activate(true);
         }
@@ -972,6 +976,10 @@ void BulletWorld::WriteBack() {
 void BulletWorld::Step(float dt) {
     _stepDt = dt;
     _dynamics->setGravity(ToBt(Physics::gravity()));
+    if (_materialsReadAt != PhysicMaterial::changeCount()) {
+        _materialsReadAt = PhysicMaterial::changeCount();
+        _dispatcher->ForgetRestingPairs();
+    }
     SyncPoses(true);
     FlushPendingExits();
     // A falling ragdoll lands on its knees and elbows with the whole figure's weight; one

@@ -15,6 +15,7 @@
 
 #include "platform/core/MathTypes.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/BulletRestingPairs.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsEnums.h"
 
@@ -251,7 +252,7 @@ private:
 
     Scene& _scene;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
-    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<RestingPairDispatcher> _dispatcher;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
     std::unique_ptr<btDiscreteDynamicsWorld> _dynamics;
@@ -287,6 +288,8 @@ private:
     static constexpr unsigned long long kNotRead = ~0ull;
     unsigned long long _posesReadAt = kNotRead;
     unsigned long long _layersReadAt = kNotRead;  // SceneObject::layerChangeCount(), likewise
+    // PhysicMaterial::changeCount() at the last step: contacts combine materials as they are found.
+    unsigned long long _materialsReadAt = kNotRead;
     float _stepDt = 0.02f;
 };
 

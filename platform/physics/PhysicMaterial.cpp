@@ -6,6 +6,18 @@
 
 namespace platform {
 
+namespace {
+unsigned long long g_changes = 0;
+}  // namespace
+
+unsigned long long PhysicMaterial::changeCount() {
+    return g_changes;
+}
+
+void PhysicMaterial::Changed() {
+    ++g_changes;
+}
+
 float PhysicMaterial::Combine(float a, PhysicMaterialCombine modeA, float b, PhysicMaterialCombine modeB) {
     auto rank = [](PhysicMaterialCombine m) {
         switch (m) {

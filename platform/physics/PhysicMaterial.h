@@ -19,22 +19,42 @@ public:
 
     // The solver has one friction coefficient per contact: it uses the combined dynamic friction.
     float dynamicFriction() const { return _dynamicFriction; }
-    void dynamicFriction(float v) { _dynamicFriction = v; }
+    void dynamicFriction(float v) {
+        _dynamicFriction = v;
+        Changed();
+    }
     float staticFriction() const { return _staticFriction; }
-    void staticFriction(float v) { _staticFriction = v; }
+    void staticFriction(float v) {
+        _staticFriction = v;
+        Changed();
+    }
     // 0 = no bounce, 1 = no energy lost.
     float bounciness() const { return _bounciness; }
-    void bounciness(float v) { _bounciness = v; }
+    void bounciness(float v) {
+        _bounciness = v;
+        Changed();
+    }
     PhysicMaterialCombine frictionCombine() const { return _frictionCombine; }
-    void frictionCombine(PhysicMaterialCombine v) { _frictionCombine = v; }
+    void frictionCombine(PhysicMaterialCombine v) {
+        _frictionCombine = v;
+        Changed();
+    }
     PhysicMaterialCombine bounceCombine() const { return _bounceCombine; }
-    void bounceCombine(PhysicMaterialCombine v) { _bounceCombine = v; }
+    void bounceCombine(PhysicMaterialCombine v) {
+        _bounceCombine = v;
+        Changed();
+    }
+
+    // Bumped by every setter above: physics reads materials again after a change.
+    static unsigned long long changeCount();
 
     static float Combine(float a, PhysicMaterialCombine modeA, float b, PhysicMaterialCombine modeB);
 
     static void RegisterFields(TypeBuilder<PhysicMaterial>& t);
 
 private:
+    static void Changed();
+
     float _dynamicFriction = kDefaultFriction;
     float _staticFriction = kDefaultFriction;
     float _bounciness = 0.0f;
