@@ -10,6 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/platform/physics/BoxOnFloor.h"
 #include "tests/support/EngineTest.h"
 
 using namespace platform;
@@ -34,15 +35,9 @@ protected:
 
     // Metres the box travels after a 3 m/s shove along x, once it has stopped.
     float SlideDistance(Ref<PhysicMaterial> boxSurface, Ref<PhysicMaterial> floorSurface) {
-        SceneObject& floor = scene().CreateObject("Floor");
-        auto& floorCollider = floor.AddComponent<BoxCollider>();
-        floorCollider.size(Vector3(40, 1, 40));
-        floorCollider.sharedMaterial(floorSurface);
-        floor.transform().position(Vector3(0, -0.5f, 0));
-        SceneObject& box = scene().CreateObject("Box");
-        box.transform().position(Vector3(0, 0.5f, 0));
-        box.AddComponent<BoxCollider>().sharedMaterial(boxSurface);
-        auto& rb = box.AddComponent<Rigidbody>();
+        const sgtest::BoxOnFloor made = sgtest::MakeBoxOnFloor(scene(), floorSurface, boxSurface);
+        SceneObject& box = made.box;
+        Rigidbody& rb = made.body;
         for (int i = 0; i < 25; ++i)
             engine.Step(0.02f);
         const float start = box.transform().position().x;

@@ -10,6 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/platform/physics/BoxOnFloor.h"
 #include "tests/platform/physics/ContactRecorder.h"
 #include "tests/support/EngineTest.h"
 
@@ -33,15 +34,10 @@ TEST_F(RestingContactsTest, ASurfaceChangedUnderASleepingBodyActsOnItsFirstStepA
             m->dynamicFriction(0.6f);
             m->frictionCombine(PhysicMaterialCombine::Minimum);
         }
-        SceneObject& floor = scene().CreateObject("Floor");
-        auto& floorCollider = floor.AddComponent<BoxCollider>();
-        floorCollider.size(Vector3(40, 1, 40));
-        floorCollider.sharedMaterial(floorSurface);
-        floor.transform().position(Vector3(0, -0.5f, 0));
-        SceneObject& box = scene().CreateObject("Box");
-        box.transform().position(Vector3(0, 0.5f, 0));
-        box.AddComponent<BoxCollider>().sharedMaterial(boxSurface);
-        auto& rb = box.AddComponent<Rigidbody>();
+        const sgtest::BoxOnFloor made = sgtest::MakeBoxOnFloor(scene(), floorSurface, boxSurface);
+        SceneObject& floor = made.floor;
+        SceneObject& box = made.box;
+        Rigidbody& rb = made.body;
         for (int i = 0; i < 200; ++i)
             engine.Step(0.02f);
         EXPECT_TRUE(rb.IsSleeping());
