@@ -15,18 +15,18 @@ uniform vec4 _ShadowColor;
 uniform sampler2D _ShadowTex;
 
 #ifdef VERTEX
-out vec2 v_UV;
+out vec4 v_UV;  // the uv in xy; zw are spare (sg_Whole)
 void main() {
-    v_UV = a_UV;
     gl_Position = sg_ObjectToClip(a_Position);
+    v_UV = vec4(a_UV, gl_Position.zw);
 }
 #endif
 
 #ifdef FRAGMENT
-in vec2 v_UV;
+in vec4 v_UV;
 out vec4 fragColor;
 void main() {
-    float s = texture(_ShadowTex, v_UV).a;
+    float s = texture(_ShadowTex, v_UV.xy).a * sg_Whole(v_UV);
     fragColor = mix(_Color, _ShadowColor, s);
 }
 #endif

@@ -25,4 +25,11 @@ vec3 sg_Lambert(vec3 albedo, vec3 normal) {
     return albedo * sg_LambertLight(normal);
 }
 
+// 1.0 for any v, read from all four of its components. A software rasteriser (Mesa's llvmpipe)
+// builds a triangle set-up routine for each distinct set of pixel-stage inputs (how many, which of
+// their components are read), 5-10 ms each the first time a run draws with it. So a shader whose
+// pixel stage takes one input makes it a vec4 whose four components all vary (spare ones carry
+// gl_Position's) and reads all four, the spare ones through this: such shaders share one routine.
+float sg_Whole(vec4 v) { return step(0.0, dot(v, v)); }
+
 #endif

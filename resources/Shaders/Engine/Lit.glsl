@@ -10,21 +10,21 @@
 #include "Engine/MainTex.glsl"
 
 #ifdef VERTEX
-out vec3 v_Light;
+out vec4 v_Light;  // the light in xyz; w is spare (sg_Whole)
 #ifndef SG_NO_MAIN_TEXTURE
 out vec2 v_UV;
 #endif
 void main() {
-    v_Light = sg_LambertLight(sg_NormalMatrix * a_Normal);
 #ifndef SG_NO_MAIN_TEXTURE
     v_UV = sg_TransformTex(a_UV, _MainTex_ST);
 #endif
     gl_Position = sg_ObjectToClip(a_Position);
+    v_Light = vec4(sg_LambertLight(sg_NormalMatrix * a_Normal), gl_Position.w);
 }
 #endif
 
 #ifdef FRAGMENT
-in vec3 v_Light;
+in vec4 v_Light;
 #ifndef SG_NO_MAIN_TEXTURE
 in vec2 v_UV;
 #endif
@@ -35,6 +35,6 @@ void main() {
 #else
     vec4 albedo = texture(_MainTex, v_UV) * _Color;
 #endif
-    fragColor = vec4(albedo.rgb * v_Light, albedo.a);
+    fragColor = vec4(albedo.rgb * v_Light.rgb, albedo.a * sg_Whole(v_Light));
 }
 #endif
