@@ -248,7 +248,6 @@ BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
     gContactAddedCallback = CombineMaterials;
     _layerMatrixVersion = Physics::layerMatrixVersion();
     _points.reserve(1024);
-    _sortedPoints.reserve(1024);
     _runs.reserve(256);
     _current.reserve(256);
     _previous.reserve(256);

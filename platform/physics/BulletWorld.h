@@ -144,14 +144,12 @@ struct PairRecord {
     // Its exit went out, or is queued, outside the step's merge (a collider left, a body
     // changed): the merge skips it. Kept in place while the step's messages index the list.
     bool ended = false;
-    int firstPoint = 0;
-    int pointCount = 0;
+    // Its points: the runs _runs[firstRun, firstRun + runCount), in the order found.
+    int firstRun = 0;
+    int runCount = 0;
 };
 
 struct RawPoint {
-    std::uint64_t key;
-    ColliderEntry* a;
-    ColliderEntry* b;
     Vector3 point;
     Vector3 normalTowardsA;
     float separation;
@@ -160,6 +158,8 @@ struct RawPoint {
 // Points of one pair found one after another: _points[first, first + count).
 struct PointRun {
     std::uint64_t key;
+    ColliderEntry* a;
+    ColliderEntry* b;
     int first;
     int count;
 };
@@ -271,8 +271,7 @@ private:
     float _lastDt = 0;
 
     std::vector<RawPoint> _points;
-    std::vector<RawPoint> _sortedPoints;  // SortByPair's buffer, kept for its capacity
-    std::vector<PointRun> _runs;
+    std::vector<PointRun> _runs;  // sorted by pair (SortByPair); the points stay where found
     std::vector<PairRecord> _current;
     std::vector<PairRecord> _previous;
     std::vector<StepEvent> _events;
