@@ -64,21 +64,38 @@ void BulletWorld::CollectContacts() {
         Proxy* p1 = ProxyOf(manifold->getBody1());
         if (!p0 || !p1)
             continue;
+        // The points of a manifold mostly name one pair of children: the pair is worked out
+        // again only when a point names other children than the point before.
+        int index0 = 0;
+        int index1 = 0;
+        bool named = false;
+        ColliderEntry* a = nullptr;
+        ColliderEntry* b = nullptr;
+        bool swap = false;
+        std::uint64_t key = 0;
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& pt = manifold->getContactPoint(i);
             if (pt.getDistance() > kContactOffset)
                 continue;
-            ColliderEntry* e0 = EntryAt(*p0, pt.m_index0);
-            ColliderEntry* e1 = EntryAt(*p1, pt.m_index1);
-            if (!e0 || !e1 || e0 == e1)
+            if (!named || pt.m_index0 != index0 || pt.m_index1 != index1) {
+                named = true;
+                index0 = pt.m_index0;
+                index1 = pt.m_index1;
+                ColliderEntry* e0 = EntryAt(*p0, index0);
+                ColliderEntry* e1 = EntryAt(*p1, index1);
+                a = nullptr;
+                if (!e0 || !e1 || e0 == e1)
+                    continue;
+                swap = e0->collider->GetInstanceID() > e1->collider->GetInstanceID();
+                a = swap ? e1 : e0;
+                b = swap ? e0 : e1;
+                key = PairKey(*a->collider, *b->collider);
+            }
+            if (!a)
                 continue;
             // Bullet's normal points from body 1 towards body 0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             Vector3 where = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-            bool swap = e0->collider->GetInstanceID() > e1->collider->GetInstanceID();
-            ColliderEntry* a = swap ? e1 : e0;
-            ColliderEntry* b = swap ? e0 : e1;
-            const std::uint64_t key = PairKey(*a->collider, *b->collider);
             if (_runs.empty() || _runs.back().key != key)
                 _runs.push_back(PointRun{key, a, b, static_cast<int>(_points.size()), 0});
             ++_runs.back().count;
