@@ -110,11 +110,17 @@ struct BodyEntry {
     bool damped = false;      // the damping below was given to Bullet
     float dampedFor[3] = {};  // drag, angular drag and step length it was worked out for
     // Bullet moves a body about its centre of mass: its world transform is the body's pose
-    // times this offset, and the compound's children are shifted by the inverse.
+    // times this offset, and the compound's children are shifted by the inverse. The inverse is
+    // kept (every step reads it for every body) and set only through SetCenterOfMass.
     btTransform centerOfMass = btTransform::getIdentity();
+    btTransform toCenter = btTransform::getIdentity().inverse();
+    void SetCenterOfMass(const btVector3& center) {
+        centerOfMass.setOrigin(center);
+        toCenter = centerOfMass.inverse();
+    }
     btRigidBody* rb() const { return static_cast<btRigidBody*>(proxy.object.get()); }
     // The pose of the body's transform, from Bullet's pose of its centre of mass.
-    btTransform BodyPose() const { return rb()->getWorldTransform() * centerOfMass.inverse(); }
+    btTransform BodyPose() const { return rb()->getWorldTransform() * toCenter; }
     void SetBodyPose(const btTransform& pose) const;
     // The ragdoll group (Rigidbody::_group), or null.
     const Rigidbody* group() const;
@@ -290,6 +296,7 @@ private:
     // PhysicMaterial::changeCount() at the last step: contacts combine materials as they are found.
     unsigned long long _materialsReadAt = kNotRead;
     float _stepDt = 0.02f;
+    btVector3 _worldGravity;  // as last given to Bullet's world
 };
 
 // Engine ↔ Bullet conversions.
