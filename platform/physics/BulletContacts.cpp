@@ -193,6 +193,13 @@ void BulletWorld::Dispatch() {
             if (pair.colliderA->_entry != pair.a || pair.colliderB->_entry != pair.b)
                 continue;
         }
+        // Most of a step's pairs are stays that neither side takes: passed over without building
+        // anything for them.
+        if (e.phase == ContactPhase::Stay) {
+            const Message stay = pair.trigger ? Message::TriggerStay : Message::CollisionStay;
+            if (!AnyListener(pair.objectA, stay) && !AnyListener(pair.objectB, stay))
+                continue;
+        }
         Deliver(e.phase, pair);
     }
     _events.clear();
