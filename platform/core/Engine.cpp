@@ -32,6 +32,9 @@ Engine::Engine(EngineOptions options) {
     Random::InitState(options.seed);
     _scene = std::make_unique<Scene>("Scene", true);
     _scene->CreateModules();
+    for (auto& list : _hookModules)
+        for (std::size_t i = 0; i < _scene->modules().size(); ++i)
+            list.push_back(i);
     _pendingDestroy.reserve(64);
     _destroyScratch.reserve(64);
     _invokes.reserve(16);
@@ -64,6 +67,24 @@ void Engine::ForEachRunningBehaviour(unsigned char hook, F&& call) {
     }
 }
 
+template <class F>
+void Engine::ForEachModuleRunning(SceneModule::Hook hook, F&& call) {
+    int slot = 0;
+    while (slot + 1 < kModuleHooks && (1u << slot) != hook)
+        ++slot;
+    std::vector<std::size_t>& list = _hookModules[slot];
+    const auto& modules = _scene->modules();
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const std::size_t index = list[k];
+        SceneModule& module = *modules[index];
+        call(index, module);
+        if (module.Runs(hook))
+            list[kept++] = index;
+    }
+    list.resize(kept);
+}
+
 void Engine::RunStarts() {
     // Only behaviours still waiting for Start are looked at; inactive ones stay in the list.
     // Starts may add behaviours (appended, so the size is re-read) and destroy others.
@@ -89,24 +110,22 @@ void Engine::RunFixedStep(float dt) {
     Time::BeginFixedStep();
     RunStarts();
     ForEachRunningBehaviour(Behaviour::kFixedUpdate, [](Behaviour& b) { b.FixedUpdate(); });
-    const auto& modules = _scene->modules();
-    for (std::size_t i = 0; i < modules.size(); ++i)
-        modules[i]->FixedStep(dt);
+    ForEachModuleRunning(SceneModule::kFixedStep, [dt](std::size_t, SceneModule& m) { m.FixedStep(dt); });
     Time::EndFixedStep();
 }
 
 void Engine::RunRoutinePhase() {
-    // Routines, then delayed invocations, then tweens (the modules after the invokes' slot).
+    // Routines, then delayed invocations, then tweens (the modules after the invokes' slot). A
+    // module passed over does nothing here, so the invokes may as well wait for the next one.
     const auto& entries = ModuleCatalog::Freeze();
-    const auto& modules = _scene->modules();
     bool invoked = false;
-    for (std::size_t i = 0; i < modules.size(); ++i) {
+    ForEachModuleRunning(SceneModule::kRoutinePhase, [&](std::size_t i, SceneModule& m) {
         if (!invoked && entries[i].order >= ModuleOrder::Invokes) {
             RunInvokes();
             invoked = true;
         }
-        modules[i]->RoutinePhase();
-    }
+        m.RoutinePhase();
+    });
     if (!invoked)
         RunInvokes();
 }
@@ -118,7 +137,6 @@ void Engine::Step(float realFrameSeconds) {
         return;
     }
     _stepping = true;
-    const auto& modules = _scene->modules();
 
     // 1. Time
     Time::BeginFrame(realFrameSeconds);
@@ -137,8 +155,7 @@ void Engine::Step(float realFrameSeconds) {
         _accumulator = 0;
 
     // 3. Input
-    for (std::size_t i = 0; i < modules.size(); ++i)
-        modules[i]->ProcessInput();
+    ForEachModuleRunning(SceneModule::kProcessInput, [](std::size_t, SceneModule& m) { m.ProcessInput(); });
 
     // 4. Start, Update
     RunStarts();
@@ -149,21 +166,18 @@ void Engine::Step(float realFrameSeconds) {
 
     // 6. Animation
     const float dt = Time::deltaTime();
-    for (std::size_t i = 0; i < modules.size(); ++i)
-        modules[i]->Animate(dt);
+    ForEachModuleRunning(SceneModule::kAnimate, [dt](std::size_t, SceneModule& m) { m.Animate(dt); });
 
     // 7. LateUpdate
     ForEachRunningBehaviour(Behaviour::kLateUpdate, [](Behaviour& b) { b.LateUpdate(); });
 
     // 8. Render
-    for (std::size_t i = 0; i < modules.size(); ++i)
-        modules[i]->Render();
+    ForEachModuleRunning(SceneModule::kRender, [](std::size_t, SceneModule& m) { m.Render(); });
 
     // 9. End of frame
     FlushDestroyed();
     _scene->CompactBehaviours();
-    for (std::size_t i = 0; i < modules.size(); ++i)
-        modules[i]->EndFrame();
+    ForEachModuleRunning(SceneModule::kEndFrame, [](std::size_t, SceneModule& m) { m.EndFrame(); });
     for (std::size_t i = 0; i < _frameEndHooks.size(); ++i)
         _frameEndHooks[i]();
     detail::ReleaseStandIns();

@@ -73,6 +73,9 @@ private:
     // wait for the next pass; destroyed ones leave a null slot until the frame ends.
     template <class F>
     void ForEachRunningBehaviour(unsigned char hook, F&& call);
+    // `call` on every module that runs `hook`, in module order.
+    template <class F>
+    void ForEachModuleRunning(SceneModule::Hook hook, F&& call);
 
     struct PendingInvoke {
         Ref<Behaviour> host;
@@ -93,6 +96,11 @@ private:
     int _stepsLastFrame = 0;
     bool _paused = false;
     bool _stepping = false;
+    // Per frame hook (by its bit's position), the indices of the modules that run it: a frame
+    // walks a dozen modules six times, and most hooks of most modules are SceneModule's own.
+    // A module leaves a list once its hook has run as SceneModule's own.
+    static constexpr int kModuleHooks = 6;
+    std::vector<std::size_t> _hookModules[kModuleHooks];
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/core/Log.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/Time.h"
 
@@ -67,9 +69,32 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
+// "[frame] level message\n", put together here and written in one call: a run that logs a contact
+// line every other frame spent more on fprintf's parsing of its format than on the line itself.
+// A line too long for the buffer goes through fprintf (still one write).
 void Log::WriteDefault(LogLevel level, std::string_view message) {
-    std::fprintf(stderr, "[%d] %s %.*s\n", Time::frameCount(), ToString(level),
-                 static_cast<int>(message.size()), message.data());
+    char line[1024];
+    char* end = line + sizeof line;
+    char* at = line;
+    *at++ = '[';
+    at = std::to_chars(at, end, Time::frameCount()).ptr;
+    const char* name = ToString(level);
+    const std::size_t nameLength = std::strlen(name);
+    if (static_cast<std::size_t>(end - at) < nameLength + message.size() + 4) {
+        std::fprintf(stderr, "[%d] %s %.*s\n", Time::frameCount(), name, static_cast<int>(message.size()),
+                     message.data());
+        return;
+    }
+    *at++ = ']';
+    *at++ = ' ';
+    std::memcpy(at, name, nameLength);
+    at += nameLength;
+    *at++ = ' ';
+    if (!message.empty())  // an empty view may hold no pointer, which memcpy must not get
+        std::memcpy(at, message.data(), message.size());
+    at += message.size();
+    *at++ = '\n';
+    std::fwrite(line, 1, static_cast<std::size_t>(at - line), stderr);
 }
 
 Log::Sink Log::SetSink(Sink sink) {

@@ -64,32 +64,49 @@ void BulletWorld::CollectContacts() {
         Proxy* p1 = ProxyOf(manifold->getBody1());
         if (!p0 || !p1)
             continue;
+        // The points of a manifold mostly name one pair of children: the pair is worked out
+        // again only when a point names other children than the point before.
+        int index0 = 0;
+        int index1 = 0;
+        bool named = false;
+        ColliderEntry* a = nullptr;
+        ColliderEntry* b = nullptr;
+        bool swap = false;
+        std::uint64_t key = 0;
         for (int i = 0; i < count; ++i) {
             const btManifoldPoint& pt = manifold->getContactPoint(i);
             if (pt.getDistance() > kContactOffset)
                 continue;
-            ColliderEntry* e0 = EntryAt(*p0, pt.m_index0);
-            ColliderEntry* e1 = EntryAt(*p1, pt.m_index1);
-            if (!e0 || !e1 || e0 == e1)
+            if (!named || pt.m_index0 != index0 || pt.m_index1 != index1) {
+                named = true;
+                index0 = pt.m_index0;
+                index1 = pt.m_index1;
+                ColliderEntry* e0 = EntryAt(*p0, index0);
+                ColliderEntry* e1 = EntryAt(*p1, index1);
+                a = nullptr;
+                if (!e0 || !e1 || e0 == e1)
+                    continue;
+                swap = e0->collider->GetInstanceID() > e1->collider->GetInstanceID();
+                a = swap ? e1 : e0;
+                b = swap ? e0 : e1;
+                key = PairKey(*a->collider, *b->collider);
+            }
+            if (!a)
                 continue;
             // Bullet's normal points from body 1 towards body 0.
             Vector3 normal = FromBt(pt.m_normalWorldOnB);
             Vector3 where = (FromBt(pt.getPositionWorldOnA()) + FromBt(pt.getPositionWorldOnB())) * 0.5f;
-            bool swap = e0->collider->GetInstanceID() > e1->collider->GetInstanceID();
-            ColliderEntry* a = swap ? e1 : e0;
-            ColliderEntry* b = swap ? e0 : e1;
-            const std::uint64_t key = PairKey(*a->collider, *b->collider);
             if (_runs.empty() || _runs.back().key != key)
-                _runs.push_back(PointRun{key, static_cast<int>(_points.size()), 0});
+                _runs.push_back(PointRun{key, a, b, static_cast<int>(_points.size()), 0});
             ++_runs.back().count;
-            _points.push_back(RawPoint{key, a, b, where, swap ? -normal : normal, pt.getDistance()});
+            _points.push_back(RawPoint{where, swap ? -normal : normal, pt.getDistance()});
         }
     }
     SortByPair();
 
     // The pairs, merged with the last step's (both lists are sorted by key) into enter, stay
     // and exit. A pair that stays with the same colliders, bodies and receivers takes over the
-    // last step's references instead of making new ones (each is a shared count).
+    // last step's record instead of making new references (each is a shared count).
     _current.clear();
     _events.clear();
     std::size_t p = 0;
@@ -98,10 +115,11 @@ void BulletWorld::CollectContacts() {
             if (!_previous[p].ended)
                 _events.push_back({ContactPhase::Exit, static_cast<int>(p)});
     };
-    for (int i = 0; i < static_cast<int>(_points.size());) {
-        const RawPoint& first = _points[static_cast<std::size_t>(i)];
-        int j = i;
-        while (j < static_cast<int>(_points.size()) && _points[static_cast<std::size_t>(j)].key == first.key)
+    const int runs = static_cast<int>(_runs.size());
+    for (int i = 0; i < runs;) {
+        const PointRun& first = _runs[static_cast<std::size_t>(i)];
+        int j = i + 1;
+        while (j < runs && _runs[static_cast<std::size_t>(j)].key == first.key)
             ++j;
         exitsBefore(first.key, false);
         Collider* colliderA = first.a->collider;
@@ -110,22 +128,17 @@ void BulletWorld::CollectContacts() {
         Rigidbody* bodyB = first.b->body ? first.b->body->rigidbody : nullptr;
         SceneObject* objectA = first.a->body ? &first.a->body->messageTarget() : &colliderA->sceneObject();
         SceneObject* objectB = first.b->body ? &first.b->body->messageTarget() : &colliderB->sceneObject();
-        PairRecord pair;
-        pair.key = first.key;
-        pair.a = first.a;
-        pair.b = first.b;
         const bool stays = p < _previous.size() && _previous[p].key == first.key && !_previous[p].ended;
         PairRecord* last = stays ? &_previous[p] : nullptr;
-        if (last && last->colliderA.get() == colliderA && last->colliderB.get() == colliderB &&
-            last->bodyA.get() == bodyA && last->bodyB.get() == bodyB && last->objectA.get() == objectA &&
-            last->objectB.get() == objectB) {
-            pair.colliderA = std::move(last->colliderA);
-            pair.colliderB = std::move(last->colliderB);
-            pair.bodyA = std::move(last->bodyA);
-            pair.bodyB = std::move(last->bodyB);
-            pair.objectA = std::move(last->objectA);
-            pair.objectB = std::move(last->objectB);
+        if (last && last->a == first.a && last->b == first.b && last->colliderA.get() == colliderA &&
+            last->colliderB.get() == colliderB && last->bodyA.get() == bodyA && last->bodyB.get() == bodyB &&
+            last->objectA.get() == objectA && last->objectB.get() == objectB) {
+            _current.push_back(std::move(*last));
         } else {
+            PairRecord& pair = _current.emplace_back();
+            pair.key = first.key;
+            pair.a = first.a;
+            pair.b = first.b;
             pair.colliderA = Ref<Collider>(colliderA);
             pair.colliderB = Ref<Collider>(colliderB);
             pair.bodyA = Ref<Rigidbody>(bodyA);
@@ -133,12 +146,13 @@ void BulletWorld::CollectContacts() {
             pair.objectA = Ref<SceneObject>(objectA);
             pair.objectB = Ref<SceneObject>(objectB);
         }
+        PairRecord& pair = _current.back();
         pair.trigger = colliderA->isTrigger() || colliderB->isTrigger();
-        pair.firstPoint = i;
-        pair.pointCount = j - i;
+        pair.ended = false;
+        pair.firstRun = i;
+        pair.runCount = j - i;
         _events.push_back(
-            {stays ? ContactPhase::Stay : ContactPhase::Enter, static_cast<int>(_current.size())});
-        _current.push_back(std::move(pair));
+            {stays ? ContactPhase::Stay : ContactPhase::Enter, static_cast<int>(_current.size() - 1)});
         if (p < _previous.size() && _previous[p].key == first.key)
             ++p;
         i = j;
@@ -149,9 +163,9 @@ void BulletWorld::CollectContacts() {
     _previous.swap(_current);
 }
 
-// Points by pair, and in the order found within a pair. They come in runs of one pair (a
-// manifold is one pair of compound children), a few dozen runs a step: the runs are sorted and
-// the points copied once in their order, where sorting the points themselves showed in profiles.
+// Runs by pair, and in the order found within a pair. A run is one pair of compound children
+// (a manifold), a few dozen a step: only they are sorted, and the points stay where they were
+// found (copying the points into the runs' order showed in profiles).
 void BulletWorld::SortByPair() {
     bool ordered = true;
     for (std::size_t i = 1; i < _runs.size() && ordered; ++i)
@@ -162,11 +176,6 @@ void BulletWorld::SortByPair() {
     std::sort(_runs.begin(), _runs.end(), [](const PointRun& x, const PointRun& y) {
         return x.key != y.key ? x.key < y.key : x.first < y.first;
     });
-    _sortedPoints.clear();
-    for (const PointRun& run : _runs)
-        _sortedPoints.insert(_sortedPoints.end(), _points.begin() + run.first,
-                             _points.begin() + run.first + run.count);
-    _points.swap(_sortedPoints);
 }
 
 void BulletWorld::Dispatch() {
@@ -182,6 +191,13 @@ void BulletWorld::Dispatch() {
             if (!pair.colliderA || !pair.colliderB)
                 continue;
             if (pair.colliderA->_entry != pair.a || pair.colliderB->_entry != pair.b)
+                continue;
+        }
+        // Most of a step's pairs are stays that neither side takes: passed over without building
+        // anything for them.
+        if (e.phase == ContactPhase::Stay) {
+            const Message stay = pair.trigger ? Message::TriggerStay : Message::CollisionStay;
+            if (!AnyListener(pair.objectA, stay) && !AnyListener(pair.objectB, stay))
                 continue;
         }
         Deliver(e.phase, pair);
@@ -228,15 +244,19 @@ void BulletWorld::Deliver(ContactPhase phase, const PairRecord& pair) {
         if (record.sceneObject)
             record.transform = Ref<Transform>(&record.sceneObject->transform());
         if (phase != ContactPhase::Exit) {
-            int n = std::min(pair.pointCount, Collision::kMaxContacts);
-            for (int k = 0; k < n; ++k) {
-                const RawPoint& raw = _points[static_cast<std::size_t>(pair.firstPoint + k)];
-                ContactPoint& cp = record.contacts[static_cast<std::size_t>(k)];
-                cp.point = raw.point;
-                cp.normal = towardsA ? raw.normalTowardsA : -raw.normalTowardsA;
-                cp.separation = raw.separation;
-                cp.thisCollider = towardsA ? pair.colliderA : pair.colliderB;
-                cp.otherCollider = towardsA ? pair.colliderB : pair.colliderA;
+            int n = 0;
+            for (int r = pair.firstRun; r < pair.firstRun + pair.runCount && n < Collision::kMaxContacts;
+                 ++r) {
+                const PointRun& run = _runs[static_cast<std::size_t>(r)];
+                for (int k = run.first; k < run.first + run.count && n < Collision::kMaxContacts; ++k, ++n) {
+                    const RawPoint& raw = _points[static_cast<std::size_t>(k)];
+                    ContactPoint& cp = record.contacts[static_cast<std::size_t>(n)];
+                    cp.point = raw.point;
+                    cp.normal = towardsA ? raw.normalTowardsA : -raw.normalTowardsA;
+                    cp.separation = raw.separation;
+                    cp.thisCollider = towardsA ? pair.colliderA : pair.colliderB;
+                    cp.otherCollider = towardsA ? pair.colliderB : pair.colliderA;
+                }
             }
             record.contactCount = n;
         }

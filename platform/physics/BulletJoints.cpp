@@ -144,8 +144,8 @@ void BulletWorld::BuildConstraint(JointEntry& entry) {
     const btTransform local = ToBt(joint.FrameOrigin(), joint.FrameRotation());
     btTransform frameB = ToBt(joint._referencePosition, joint._referenceRotation) * local;
     if (entry.connected)
-        frameB = entry.connected->centerOfMass.inverse() * frameB;
-    const btTransform frameA = entry.own->centerOfMass.inverse() * local;
+        frameB = entry.connected->toCenter * frameB;
+    const btTransform frameA = entry.own->toCenter * local;
     if (joint.kind() == JointKind::Hinge) {
         const auto& hinge = static_cast<const HingeJoint&>(joint);
         // Bullet turns a hinge about its frame's z axis: the joint's x, y, z become Bullet's z, x, y.

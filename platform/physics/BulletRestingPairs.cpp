@@ -99,12 +99,17 @@ void RestingPairDispatcher::Pass(btBroadphasePair& pair, const btDispatcherInfo&
     // The default pass does nothing for such a pair either (two sleeping bodies, say).
     if (!needsCollision(o0, o1))
         return;
-    const Side s0 = Capture(o0);
-    const Side s1 = Capture(o1);
     const int slot = pair.m_algorithm ? FindSlot(pair.m_algorithm) : -1;
     // An index, not a pointer: the pass may free child algorithms, which edits the table.
     int memoIndex = slot >= 0 ? _table[static_cast<std::size_t>(slot)] - 1 : -1;
-    const bool still = memoIndex >= 0 && Still(_memos[static_cast<std::size_t>(memoIndex)], s0, s1);
+    const bool still = memoIndex >= 0 && Still(_memos[static_cast<std::size_t>(memoIndex)], o0, o1);
+    // What a pass reads is taken before it runs, and only when the memo does not hold it already.
+    Side s0;
+    Side s1;
+    if (!still) {
+        s0 = Capture(o0);
+        s1 = Capture(o1);
+    }
     if (still) {
         Memo& memo = _memos[static_cast<std::size_t>(memoIndex)];
         if (memo.state == State::Settled) {
@@ -163,14 +168,24 @@ RestingPairDispatcher::Side RestingPairDispatcher::Capture(const btCollisionObje
     return s;
 }
 
-bool RestingPairDispatcher::SameSide(const Side& a, const Side& b) {
-    return a.object == b.object && a.shape == b.shape && a.shapeRevision == b.shapeRevision &&
-           a.childMoves == b.childMoves && a.flags == b.flags &&
-           SameBits(a.surface, b.surface, sizeof a.surface) && SameBits(&a.pose, &b.pose, sizeof a.pose);
+// The same reads as Capture, each compared with the captured value by its bits.
+bool RestingPairDispatcher::Unchanged(const Side& side, const btCollisionObject* object) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    auto same = [](btScalar a, btScalar b) { return SameBits(&a, &b, sizeof a); };
+    return side.object == object && side.shape == shape &&
+           side.shapeRevision == static_cast<const btCompoundShape*>(shape)->getUpdateRevision() &&
+           side.childMoves == shape->getUserIndex() && side.flags == object->getCollisionFlags() &&
+           same(side.surface[0], object->getFriction()) && same(side.surface[1], object->getRestitution()) &&
+           same(side.surface[2], object->getRollingFriction()) &&
+           same(side.surface[3], object->getSpinningFriction()) &&
+           same(side.surface[4], object->getContactStiffness()) &&
+           same(side.surface[5], object->getContactDamping()) &&
+           SameBits(&side.pose, &object->getWorldTransform(), sizeof side.pose);
 }
 
-bool RestingPairDispatcher::Still(const Memo& memo, const Side& s0, const Side& s1) const {
-    return memo.epoch == _epoch && SameSide(memo.sides[0], s0) && SameSide(memo.sides[1], s1);
+bool RestingPairDispatcher::Still(const Memo& memo, const btCollisionObject* o0,
+                                  const btCollisionObject* o1) const {
+    return memo.epoch == _epoch && Unchanged(memo.sides[0], o0) && Unchanged(memo.sides[1], o1);
 }
 
 void RestingPairDispatcher::TakeSnapshot(btCollisionAlgorithm& algorithm) {

@@ -63,8 +63,9 @@ private:
                              const btDispatcherInfo& info);
     void Pass(btBroadphasePair& pair, const btDispatcherInfo& info);
     static Side Capture(const btCollisionObject* object);
-    static bool SameSide(const Side& a, const Side& b);
-    bool Still(const Memo& memo, const Side& s0, const Side& s1) const;
+    // Whether `object` reads now as it did when `side` was captured of it (without capturing it).
+    static bool Unchanged(const Side& side, const btCollisionObject* object);
+    bool Still(const Memo& memo, const btCollisionObject* o0, const btCollisionObject* o1) const;
     // Tags the manifolds' points and copies them; Settle compares the pass's result with the copy.
     void TakeSnapshot(btCollisionAlgorithm& algorithm);
     bool Settle(Memo& memo, btCollisionAlgorithm& algorithm);

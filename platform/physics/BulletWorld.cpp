@@ -244,11 +244,11 @@ BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
     _probe->setCollisionShape(_probeBox.get());
     _filter = std::make_unique<PairFilter>();
     _dynamics->getPairCache()->setOverlapFilterCallback(_filter.get());
-    _dynamics->setGravity(ToBt(Physics::gravity()));
+    _worldGravity = ToBt(Physics::gravity());
+    _dynamics->setGravity(_worldGravity);
     gContactAddedCallback = CombineMaterials;
     _layerMatrixVersion = Physics::layerMatrixVersion();
     _points.reserve(1024);
-    _sortedPoints.reserve(1024);
     _runs.reserve(256);
     _current.reserve(256);
     _previous.reserve(256);
@@ -710,7 +710,7 @@ void BulletWorld::MoveCenterOfMass(BodyEntry& body, const btVector3& center) {
     btRigidBody* rb = body.rb();
     const btTransform pose = body.BodyPose();
     const btVector3 before = rb->getWorldTransform().getOrigin();
-    body.centerOfMass.setOrigin(center);
+    body.SetCenterOfMass(center);
     body.SetBodyPose(pose);
     rb->setInterpolationWorldTransform(rb->getWorldTransform());
     const btVector3 shift = rb->getWorldTransform().getOrigin() - before;
@@ -733,7 +733,7 @@ void BulletWorld::RebuildBodyChildren(BodyEntry& body) {
         c->relativeValid = true;
     }
     MoveCenterOfMass(body, CenterOfMass(body));
-    const btTransform toCenter = body.centerOfMass.inverse();
+    const btTransform toCenter = body.toCenter;
     for (ColliderEntry* c : body.solids) {
         c->firstChild = compound.getNumChildShapes();
         for (std::size_t i = 0; i < c->shapes.size(); ++i) {
@@ -786,7 +786,7 @@ void BulletWorld::SyncBody(BodyEntry& body, bool forStep, bool posesRead) {
     if (!posesRead && !body.solids.empty()) {
         bool changed = false;
         btCompoundShape& compound = *body.proxy.compound;
-        const btTransform toCenter = body.centerOfMass.inverse();
+        const btTransform toCenter = body.toCenter;
         for (ColliderEntry* c : body.solids) {
             Transform& ct = *c->transform;
             if (c->stamp.Matches(ct))
@@ -975,7 +975,13 @@ void BulletWorld::WriteBack() {
 
 void BulletWorld::Step(float dt) {
     _stepDt = dt;
-    _dynamics->setGravity(ToBt(Physics::gravity()));
+    // The world hands its gravity to every awake body; each body's own comes after it (SyncBody),
+    // so the world's needs handing out again only when it changes.
+    const btVector3 gravity = ToBt(Physics::gravity());
+    if (!(gravity == _worldGravity)) {
+        _worldGravity = gravity;
+        _dynamics->setGravity(gravity);
+    }
     if (_materialsReadAt != PhysicMaterial::changeCount()) {
         _materialsReadAt = PhysicMaterial::changeCount();
         _dispatcher->ForgetRestingPairs();

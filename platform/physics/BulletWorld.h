@@ -110,11 +110,17 @@ struct BodyEntry {
     bool damped = false;      // the damping below was given to Bullet
     float dampedFor[3] = {};  // drag, angular drag and step length it was worked out for
     // Bullet moves a body about its centre of mass: its world transform is the body's pose
-    // times this offset, and the compound's children are shifted by the inverse.
+    // times this offset, and the compound's children are shifted by the inverse. The inverse is
+    // kept (every step reads it for every body) and set only through SetCenterOfMass.
     btTransform centerOfMass = btTransform::getIdentity();
+    btTransform toCenter = btTransform::getIdentity().inverse();
+    void SetCenterOfMass(const btVector3& center) {
+        centerOfMass.setOrigin(center);
+        toCenter = centerOfMass.inverse();
+    }
     btRigidBody* rb() const { return static_cast<btRigidBody*>(proxy.object.get()); }
     // The pose of the body's transform, from Bullet's pose of its centre of mass.
-    btTransform BodyPose() const { return rb()->getWorldTransform() * centerOfMass.inverse(); }
+    btTransform BodyPose() const { return rb()->getWorldTransform() * toCenter; }
     void SetBodyPose(const btTransform& pose) const;
     // The ragdoll group (Rigidbody::_group), or null.
     const Rigidbody* group() const;
@@ -144,14 +150,12 @@ struct PairRecord {
     // Its exit went out, or is queued, outside the step's merge (a collider left, a body
     // changed): the merge skips it. Kept in place while the step's messages index the list.
     bool ended = false;
-    int firstPoint = 0;
-    int pointCount = 0;
+    // Its points: the runs _runs[firstRun, firstRun + runCount), in the order found.
+    int firstRun = 0;
+    int runCount = 0;
 };
 
 struct RawPoint {
-    std::uint64_t key;
-    ColliderEntry* a;
-    ColliderEntry* b;
     Vector3 point;
     Vector3 normalTowardsA;
     float separation;
@@ -160,6 +164,8 @@ struct RawPoint {
 // Points of one pair found one after another: _points[first, first + count).
 struct PointRun {
     std::uint64_t key;
+    ColliderEntry* a;
+    ColliderEntry* b;
     int first;
     int count;
 };
@@ -271,8 +277,7 @@ private:
     float _lastDt = 0;
 
     std::vector<RawPoint> _points;
-    std::vector<RawPoint> _sortedPoints;  // SortByPair's buffer, kept for its capacity
-    std::vector<PointRun> _runs;
+    std::vector<PointRun> _runs;  // sorted by pair (SortByPair); the points stay where found
     std::vector<PairRecord> _current;
     std::vector<PairRecord> _previous;
     std::vector<StepEvent> _events;
@@ -291,6 +296,7 @@ private:
     // PhysicMaterial::changeCount() at the last step: contacts combine materials as they are found.
     unsigned long long _materialsReadAt = kNotRead;
     float _stepDt = 0.02f;
+    btVector3 _worldGravity;  // as last given to Bullet's world
 };
 
 // Engine ↔ Bullet conversions.

@@ -12,10 +12,11 @@ std::string NameOf(const platform::Ref<platform::SceneObject>& o) {
     return o ? o->name() : std::string("(gone)");
 }
 
-// A contact line is written for every start and end of every contact: plain concatenation.
+// A contact line is written for every start and end of every contact: plain concatenation, into
+// one buffer kept between lines (callbacks run on the frame's thread only).
 void Line(const std::string& self, const char* what, const std::string& other) {
-    std::string line;
-    line.reserve(11 + self.size() + std::char_traits<char>::length(what) + other.size());
+    static std::string line;
+    line.clear();
     line += "[Sandbox] ";
     line += self;
     line += what;

@@ -8,6 +8,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/routines/RoutineScheduler.h"
+#include "platform/tween/Tweens.h"
 #include "tests/support/EngineTest.h"
 
 using namespace platform;
@@ -36,6 +38,27 @@ struct OnlyUpdate : Behaviour {
     std::vector<std::string>* out = nullptr;
     void Update() override { out->push_back(sceneObject().name() + " update"); }
 };
+
+Routine CoEveryFrame(std::vector<std::string>* out) {
+    for (;;) {
+        co_yield nullptr;
+        out->push_back("routine");
+    }
+}
+// Starts a routine that writes a line every frame, and in every Update asks for an invocation
+// due at once.
+struct PhaseWriter : Behaviour {
+    std::vector<std::string>* out = nullptr;
+    void Start() override {
+        Routine routine = CoEveryFrame(out);
+        StartRoutine(std::move(routine));
+    }
+    void Update() override {
+        out->push_back("update");
+        std::vector<std::string>* lines = out;
+        Invoke([lines] { lines->push_back("invoke"); }, 0);
+    }
+};
 }  // namespace
 
 TEST_F(FrameLoopTest, AHookLeftAsTheBaseOneSilencesOnlyThatHookOfThatBehaviour) {
@@ -58,6 +81,21 @@ TEST_F(FrameLoopTest, AHookLeftAsTheBaseOneSilencesOnlyThatHookOfThatBehaviour) 
     a.enabled(true);
     Frame(0.02f);
     EXPECT_EQ(lines, (std::vector<std::string>{"o fixed", "o update", "o late"}));
+}
+
+TEST_F(FrameLoopTest, EachFrameRunsUpdateThenRoutinesThenInvokesThenTweens) {
+    std::vector<std::string> lines;
+    auto& writer = scene().CreateObject("w").AddComponent<PhaseWriter>();
+    writer.out = &lines;
+    auto tween = Tweens::Value(0, 1, 10.0f, [&](float) { lines.push_back("tween"); });
+    Frame(0.02f);
+    lines.clear();
+    for (int frame = 0; frame < 3; ++frame) {
+        Frame(0.02f);
+        EXPECT_EQ(lines, (std::vector<std::string>{"update", "routine", "invoke", "tween"}))
+            << "frame " << frame;
+        lines.clear();
+    }
 }
 
 TEST_F(FrameLoopTest, PhysicsStepsFollowTheAccumulatedTime) {

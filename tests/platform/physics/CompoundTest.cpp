@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/core/Transform.h"
@@ -135,6 +136,45 @@ TEST_F(CompoundTest, ABoxSetReportsAsOneColliderAndLetsThingsThroughItsHole) {
     EXPECT_EQ(rec.lines, std::vector<std::string>{"0 CollisionEnter Wall"}) << "one pair, not one per box";
     ASSERT_GE(rec.collisions.back().contactCount, 1);
     EXPECT_EQ(rec.collisions.back().collider.get(), &set);
+}
+
+TEST_F(CompoundTest, ABoxSetContactHoldsThePointsOfEveryBoxItTouches) {
+    // Two posts 1 wide with a 1 wide gap between them (x in [-1.5, -0.5] and [0.5, 1.5]).
+    SceneObject& wall = scene().CreateObject("Wall");
+    auto& set = wall.AddComponent<BoxSetCollider>();
+    set.AddBox(Vector3(-1, 0, 0), Vector3(1, 3, 0.2f));
+    set.AddBox(Vector3(1, 0, 0), Vector3(1, 3, 0.2f));
+    auto kinematicBox = [&](const char* name, Vector3 size, Vector3 position) -> SceneObject& {
+        SceneObject& o = scene().CreateObject(name);
+        o.AddComponent<Rigidbody>().isKinematic(true);
+        o.AddComponent<BoxCollider>().size(size);
+        o.transform().position(position);
+        return o;
+    };
+    // A plank 2 long first presses into the left post only; another box then touches that post,
+    // and only after that does the plank slide across the gap into the right post, so the
+    // plank's points on the two posts are found with the other box's in between.
+    SceneObject& plank = kinematicBox("Plank", Vector3(2, 0.2f, 0.6f), Vector3(-0.6f, 0, 0));
+    auto& rec = plank.AddComponent<sgtest::ContactRecorder>();
+    engine.Step(0.02f);
+    kinematicBox("Other", Vector3(0.4f, 0.4f, 0.6f), Vector3(-1, 1.2f, 0));
+    engine.Step(0.02f);
+    plank.transform().position(Vector3(0, 0, 0));
+    engine.Step(0.02f);
+
+    ASSERT_EQ(rec.lines, (std::vector<std::string>{"0 CollisionEnter Wall", "0 CollisionStay Wall",
+                                                   "0 CollisionStay Wall"}));
+    const Collision& c = rec.collisions.back();
+    ASSERT_GE(c.contactCount, 2);
+    int left = 0;
+    int right = 0;
+    for (int i = 0; i < c.contactCount; ++i) {
+        const float x = c.contacts[static_cast<std::size_t>(i)].point.x;
+        EXPECT_GT(std::fabs(x), 0.45f) << "point " << i << " lies in the gap, which holds no box";
+        (x < 0 ? left : right) += 1;
+    }
+    EXPECT_GT(left, 0) << "no point on the left post";
+    EXPECT_GT(right, 0) << "no point on the right post";
 }
 
 }  // namespace
