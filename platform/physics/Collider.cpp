@@ -42,7 +42,12 @@ void Collider::isTrigger(bool value) {
 }
 
 void Collider::sharedMaterial(Ref<PhysicMaterial> m) {
+    if (m.get() == _sharedMaterial.get())
+        return;
     _sharedMaterial = std::move(m);
+    // Pairs at rest skip their narrow phase while nothing they read changes; the surface is
+    // read from the material, so a swap must make them look again.
+    PhysicMaterial::Changed();
 }
 
 void Collider::MarkShapeDirty() {

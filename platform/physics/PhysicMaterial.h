@@ -45,16 +45,16 @@ public:
         Changed();
     }
 
-    // Bumped by every setter above: physics reads materials again after a change.
+    // Bumped by every setter above and by a collider taking another material: physics reads
+    // materials again after a change.
     static unsigned long long changeCount();
+    static void Changed();
 
     static float Combine(float a, PhysicMaterialCombine modeA, float b, PhysicMaterialCombine modeB);
 
     static void RegisterFields(TypeBuilder<PhysicMaterial>& t);
 
 private:
-    static void Changed();
-
     float _dynamicFriction = kDefaultFriction;
     float _staticFriction = kDefaultFriction;
     float _bounciness = 0.0f;

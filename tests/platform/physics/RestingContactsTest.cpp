@@ -24,9 +24,10 @@ class RestingContactsTest : public sgtest::EngineTest {};
 // 3 m/s. On the old surface its first step loses 0.6 · 9.81 m/s² · 0.02 s ≈ 0.118 m/s. Turned to
 // ice (friction 0) while the box lay still, the surface takes effect in that same first step: the
 // contact points the step finds anew carry it (those kept from before keep theirs until
-// replaced, as in any step), so the box keeps clearly more of its speed.
+// replaced, as in any step), so the box keeps clearly more of its speed. The same holds when the
+// floor's collider takes another material (ice) instead of its own being edited.
 TEST_F(RestingContactsTest, ASurfaceChangedUnderASleepingBodyActsOnItsFirstStepAwake) {
-    enum class Change { None, Floor, Box };
+    enum class Change { None, Floor, Box, FloorSwapped };
     auto firstStepSpeed = [&](Change change) {
         Ref<PhysicMaterial> floorSurface = New<PhysicMaterial>();
         Ref<PhysicMaterial> boxSurface = New<PhysicMaterial>();
@@ -34,6 +35,10 @@ TEST_F(RestingContactsTest, ASurfaceChangedUnderASleepingBodyActsOnItsFirstStepA
             m->dynamicFriction(0.6f);
             m->frictionCombine(PhysicMaterialCombine::Minimum);
         }
+        // made before the box settles, so that nothing but the swap itself can tell physics
+        Ref<PhysicMaterial> ice = New<PhysicMaterial>();
+        ice->dynamicFriction(0);
+        ice->frictionCombine(PhysicMaterialCombine::Minimum);
         const sgtest::BoxOnFloor made = sgtest::MakeBoxOnFloor(scene(), floorSurface, boxSurface);
         SceneObject& floor = made.floor;
         SceneObject& box = made.box;
@@ -45,6 +50,8 @@ TEST_F(RestingContactsTest, ASurfaceChangedUnderASleepingBodyActsOnItsFirstStepA
             floorSurface->dynamicFriction(0);
         if (change == Change::Box)
             boxSurface->dynamicFriction(0);
+        if (change == Change::FloorSwapped)
+            floor.GetComponent<BoxCollider>()->sharedMaterial(ice);
         rb.AddForce(Vector3(3, 0, 0), ForceMode::VelocityChange);
         engine.Step(0.02f);
         const float speed = rb.velocity().x;
@@ -56,6 +63,8 @@ TEST_F(RestingContactsTest, ASurfaceChangedUnderASleepingBodyActsOnItsFirstStepA
     EXPECT_NEAR(unchanged, 3.0f - 0.6f * 9.81f * 0.02f, 0.01f);
     EXPECT_GT(firstStepSpeed(Change::Floor), unchanged + 0.03f) << "the floor's material";
     EXPECT_GT(firstStepSpeed(Change::Box), unchanged + 0.03f) << "the box's material";
+    EXPECT_GT(firstStepSpeed(Change::FloorSwapped), unchanged + 0.03f)
+        << "the floor's collider given another material";
 }
 
 // A kinematic body holds still while its child collider is moved in place, as an animated limb
