@@ -127,6 +127,25 @@ TEST_F(QueriesBetweenStepsTest, ABodyMovedByAStepIsFoundWhereItWentByTheNextQuer
     EXPECT_EQ(Hits({1, 0, 0}), 0);
 }
 
+// A body asleep keeps the bounds it had when it went to sleep, so one sent to sleep between two
+// steps must be found where the last step left it: 1 m along x from where that step began.
+TEST_F(QueriesBetweenStepsTest, ABodySentToSleepInFlightIsFoundWhereItStopped) {
+    SceneObject& ball = scene().CreateObject("Ball");
+    ball.AddComponent<BoxCollider>().size(Vector3(0.5f, 0.5f, 0.5f));
+    auto& rb = ball.AddComponent<Rigidbody>();
+    rb.useGravity(false);
+    rb.velocity(Vector3(50, 0, 0));
+    engine.Step(0.02f);
+    engine.Step(0.02f);
+    rb.Sleep();
+    ASSERT_TRUE(rb.IsSleeping());
+    EXPECT_EQ(Hits({2, 0, 0}), 1) << "at once";
+    EXPECT_EQ(Hits({1, 0, 0}), 0) << "at once";
+    engine.Step(0.02f);
+    EXPECT_EQ(Hits({2, 0, 0}), 1) << "a step later";
+    EXPECT_EQ(Hits({1, 0, 0}), 0) << "a step later";
+}
+
 // As the wall of RigidbodyTest's sleeping-box case, with a query between each move and its step:
 // the move was synced by the query, and the step must still treat the wall as moving.
 TEST_F(QueriesBetweenStepsTest, AStaticColliderMovedThenQueriedStillPushesASleepingBody) {
