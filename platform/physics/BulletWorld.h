@@ -113,7 +113,7 @@ struct BodyEntry {
     // times this offset, and the compound's children are shifted by the inverse. The inverse is
     // kept (every step reads it for every body) and set only through SetCenterOfMass.
     btTransform centerOfMass = btTransform::getIdentity();
-    btTransform toCenter = btTransform::getIdentity().inverse();
+    btTransform toCenter = btTransform::getIdentity();
     void SetCenterOfMass(const btVector3& center) {
         centerOfMass.setOrigin(center);
         toCenter = centerOfMass.inverse();
