@@ -258,6 +258,8 @@ private:
 
     Scene& _scene;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
+    // Makes the algorithm of every compound pair; outlives the dispatcher that calls it.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _compoundPairs;
     std::unique_ptr<RestingPairDispatcher> _dispatcher;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
