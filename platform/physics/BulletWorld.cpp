@@ -60,6 +60,36 @@ struct PairFilter : public btOverlapFilterCallback {
     }
 };
 
+// Bullet works out the broadphase bounds of every object at every step, though most of them
+// stand still: static colliders, and bodies asleep. This world works out a collider's own
+// bounds again only after it moved or changed shape, and a sleeping body's once, at the first
+// step after it fell asleep (when Bullet's prediction of its motion has come to rest with it);
+// the others hand the broadphase the bounds it holds, which keeps its bookkeeping (and the order
+// in which it finds pairs) as it would be. Waking a body, moving or reshaping anything goes
+// through the engine, which drops the kept bounds (Proxy::boundsKept) or wakes the body.
+class KeptBoundsWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            Proxy* proxy = BulletWorld::ProxyOf(object);
+            const bool still = proxy && (proxy->single || !object->isActive());
+            if (still && proxy->boundsKept) {
+                btBroadphaseProxy* handle = object->getBroadphaseHandle();
+                const btVector3 lo = handle->m_aabbMin;
+                const btVector3 hi = handle->m_aabbMax;
+                m_broadphasePairCache->setAabb(handle, lo, hi, m_dispatcher1);
+                continue;
+            }
+            updateSingleAabb(object);
+            if (proxy)
+                proxy->boundsKept = still;
+        }
+    }
+};
+
 const PhysicMaterial* MaterialOf(const Collider* c) {
     return c ? c->sharedMaterial().get() : nullptr;
 }
@@ -241,8 +271,8 @@ BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
                                              _compoundPairs.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _dynamics = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                          _config.get());
+    _dynamics =
+        std::make_unique<KeptBoundsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _probeBox = std::make_unique<btBoxShape>(btVector3(1, 1, 1));
     _probeBox->setMargin(0);
     _probe = std::make_unique<btCollisionObject>();
@@ -530,6 +560,8 @@ void BulletWorld::AddProxy(Proxy& proxy) {
     if (proxy.inWorld || !proxy.object)
         return;
     _boundsCurrent = false;
+    // Bullet enters an object with bare bounds, which only an update pads.
+    proxy.boundsKept = false;
     if (proxy.body && proxy.object.get() == proxy.body->proxy.object.get()) {
         _dynamics->addRigidBody(proxy.body->rb(), btBroadphaseProxy::DefaultFilter,
                                 btBroadphaseProxy::AllFilter);
@@ -642,6 +674,7 @@ void BulletWorld::BuildShapes(ColliderEntry& entry) {
             entry.own->childOwner.push_back(&entry);
         }
         compound.recalculateLocalAabb();
+        entry.own->boundsKept = false;
     }
     if (entry.body && entry.solidChild)
         entry.body->childrenDirty = true;
@@ -861,6 +894,7 @@ void BulletWorld::SyncOwnProxy(ColliderEntry& entry, bool forStep, bool posesRea
             proxy.rotation = q;
             proxy.posed = true;
             proxy.movedSinceStep = true;
+            proxy.boundsKept = false;
             proxy.object->setWorldTransform(ToBt(p, q));
             _boundsCurrent = false;
         }

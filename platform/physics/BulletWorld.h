@@ -65,6 +65,9 @@ struct Proxy {
     int layer = 0;
     bool inWorld = false;
     bool posed = false;
+    // Its bounds in Bullet's broadphase were worked out since it last moved or changed shape, and
+    // it has not moved since: a static collider's, or a sleeping body's (see KeptBoundsWorld).
+    bool boundsKept = false;
     // A collider's own proxy moved since the last step began (a query in between may have
     // synced the move already): it acts as kinematic for the step.
     bool movedSinceStep = false;
