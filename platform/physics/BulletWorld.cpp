@@ -60,14 +60,17 @@ struct PairFilter : public btOverlapFilterCallback {
     }
 };
 
-// Bullet works out the broadphase bounds of every object at every step, though most of them
-// stand still: static colliders, and bodies asleep. This world works out a collider's own
-// bounds again only after it moved or changed shape, and a sleeping body's once, at the first
-// step after it fell asleep (when Bullet's prediction of its motion has come to rest with it);
-// the others hand the broadphase the bounds it holds, which keeps its bookkeeping (and the order
-// in which it finds pairs) as it would be. Waking a body, moving or reshaping anything goes
-// through the engine, which drops the kept bounds (Proxy::boundsKept) or wakes the body.
-class KeptBoundsWorld : public btDiscreteDynamicsWorld {
+// Bullet goes over every body and every object at every step, though most of them stand still:
+// static colliders, and bodies asleep. This world leaves alone what has settled.
+// - Broadphase bounds: a collider of its own gets them worked out again only after it moved or
+//   changed shape, a sleeping body once, at the first step after it fell asleep (when Bullet's
+//   prediction of its motion has come to rest with it). The others hand the broadphase the
+//   bounds it holds, which keeps its bookkeeping (and the order in which it finds pairs) as is.
+// - Predicted motion: a body asleep without speed is predicted once; again it would give the
+//   same pose, as its pose and speeds stay as they are until it wakes.
+// Waking a body, moving or reshaping anything goes through the engine, which drops the kept
+// bounds (Proxy::boundsKept) or wakes the body.
+class SettledWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
@@ -86,6 +89,26 @@ public:
             updateSingleAabb(object);
             if (proxy)
                 proxy->boundsKept = still;
+        }
+    }
+
+protected:
+    void predictUnconstraintMotion(btScalar dt) override {
+        const btVector3 none(0, 0, 0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject())
+                continue;
+            Proxy* proxy = BulletWorld::ProxyOf(body);
+            BodyEntry* entry = proxy ? proxy->body : nullptr;
+            const bool resting =
+                !body->isActive() && body->getLinearVelocity() == none && body->getAngularVelocity() == none;
+            if (resting && entry && entry->restPredicted)
+                continue;
+            body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+            if (entry)
+                entry->restPredicted = resting;
         }
     }
 };
@@ -272,7 +295,7 @@ BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _dynamics =
-        std::make_unique<KeptBoundsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+        std::make_unique<SettledWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _probeBox = std::make_unique<btBoxShape>(btVector3(1, 1, 1));
     _probeBox->setMargin(0);
     _probe = std::make_unique<btCollisionObject>();

@@ -66,7 +66,7 @@ struct Proxy {
     bool inWorld = false;
     bool posed = false;
     // Its bounds in Bullet's broadphase were worked out since it last moved or changed shape, and
-    // it has not moved since: a static collider's, or a sleeping body's (see KeptBoundsWorld).
+    // it has not moved since: a static collider's, or a sleeping body's (see SettledWorld).
     bool boundsKept = false;
     // A collider's own proxy moved since the last step began (a query in between may have
     // synced the move already): it acts as kinematic for the step.
@@ -107,7 +107,10 @@ struct BodyEntry {
     bool childrenDirty = true;
     bool massDirty = true;
     bool written = false;  // a pose was written back to the transform
-    ChainStamp stamp;      // the body's transform chain when its pose was last synced
+    // Bullet's prediction of its motion was made while it lay asleep without speed: it would
+    // give the same again (see SettledWorld).
+    bool restPredicted = false;
+    ChainStamp stamp;  // the body's transform chain when its pose was last synced
     Vector3 writtenPosition;
     Quaternion writtenRotation;
     bool damped = false;      // the damping below was given to Bullet

@@ -1,9 +1,13 @@
-// Broadphase bounds kept for what stands still: whenever the world brings its bounds up (a query,
-// or the start of a step), each object's bounds in Bullet's broadphase must be what Bullet would
-// work out for it afresh, whatever moved, grew, changed layer, fell asleep or woke in between.
+// What the world leaves alone once it has settled: whenever the world brings its bounds up (a
+// query, or the start of a step), each object's bounds in Bullet's broadphase must be what Bullet
+// would work out for it afresh, and each sleeping body's predicted pose what Bullet would predict
+// for it, whatever moved, grew, changed layer, fell asleep or woke in between.
 
+#include <LinearMath/btTransformUtil.h>
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <string>
 
@@ -37,9 +41,9 @@ void FreshBounds(const btCollisionWorld& world, const btCollisionObject& object,
     }
 }
 
-class KeptBoundsTest : public sgtest::EngineTest {
+class SettledWorldTest : public sgtest::EngineTest {
 protected:
-    KeptBoundsTest() {
+    SettledWorldTest() {
         floor = &scene().CreateObject("Floor");
         floor->AddComponent<BoxCollider>().size(Vector3(20, 1, 20));
         floor->transform().position(Vector3(0, -0.5f, 0));
@@ -58,7 +62,8 @@ protected:
         ball.AddComponent<Rigidbody>();
     }
 
-    // The first object whose kept bounds differ from Bullet's fresh ones, or "".
+    // The first object whose kept bounds differ from Bullet's fresh ones, or whose predicted pose
+    // (asleep) differs from Bullet's prediction, or "".
     std::string Stale() {
         const detail::BulletWorld* bullet = detail::BulletWorld::For(*boxes[0]);
         if (!bullet)
@@ -70,7 +75,16 @@ protected:
             btVector3 hi;
             FreshBounds(world, object, lo, hi);
             const btBroadphaseProxy* handle = object.getBroadphaseHandle();
-            if (!(lo == handle->m_aabbMin) || !(hi == handle->m_aabbMax)) {
+            bool same = lo == handle->m_aabbMin && hi == handle->m_aabbMax;
+            const btRigidBody* body = btRigidBody::upcast(&object);
+            if (body && !body->isActive() && !body->isStaticOrKinematicObject()) {
+                btTransform predicted;
+                btTransformUtil::integrateTransform(body->getWorldTransform(), body->getLinearVelocity(),
+                                                    body->getAngularVelocity(), 0.02f, predicted);
+                same = same && std::memcmp(&predicted, &body->getInterpolationWorldTransform(),
+                                           sizeof predicted) == 0;
+            }
+            if (!same) {
                 const detail::Proxy* proxy = detail::BulletWorld::ProxyOf(&object);
                 const SceneObject& owner = proxy->single ? proxy->single->collider->sceneObject()
                                                          : proxy->body->rigidbody->sceneObject();
@@ -124,7 +138,7 @@ const Case kCases[] = {
      }},
 };
 
-TEST_F(KeptBoundsTest, AQuerySeesBoundsAsBulletWouldWorkThemOut) {
+TEST_F(SettledWorldTest, AQuerySeesBoundsAndPredictionsAsBulletWouldWorkThemOut) {
     for (int step = 0; step < 150; ++step)
         engine.Step(0.02f);
     for (Rigidbody* box : boxes)
