@@ -27,7 +27,8 @@ public:
                           const btDispatcherInfo& info, btManifoldResult* result) override;
     void getAllContactManifolds(btManifoldArray& manifolds) override;
 
-    // Whether the last pass went the single-child way (for tests).
+    // Whether the pair goes the single-child way; it leaves it for good once it needed Bullet's
+    // own pass (for tests).
     bool tookSingleChildPath() const { return !_general; }
 
     struct CreateFunc : public btCollisionAlgorithmCreateFunc {
