@@ -1,6 +1,6 @@
 #pragma once
 // Internal to platform/physics: the Bullet side of one scene's physics world. Nothing outside
-// this folder includes it.
+// this folder (and its tests) includes it.
 //
 // Every Bullet object here carries a btCompoundShape, even for a single box: the collision
 // algorithm of a pair then never changes type, so colliders can be added, removed and resized in
