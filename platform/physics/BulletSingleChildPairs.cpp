@@ -67,21 +67,20 @@ void SingleChildPairAlgorithm::processCollision(const btCollisionObjectWrapper* 
     Refresh(*result);
     const btDbvtNode& root0 = *shape0.getDynamicAabbTree()->m_root;
     const btDbvtNode& root1 = *shape1.getDynamicAabbTree()->m_root;
+    const bool rootsMeet = RootsMeet(root0.volume, root1.volume,
+                                     body0->getWorldTransform().inverse() * body1->getWorldTransform());
+    // Apart at the roots with no child algorithm: nothing to test and nothing to drop.
+    if (!rootsMeet && !_child)
+        return;
     const Child child0{shape0.getChildShape(root0.dataAsInt),
                        body0->getWorldTransform() * shape0.getChildTransform(root0.dataAsInt),
                        root0.dataAsInt};
     const Child child1{shape1.getChildShape(root1.dataAsInt),
                        body1->getWorldTransform() * shape1.getChildTransform(root1.dataAsInt),
                        root1.dataAsInt};
-    bool meet;
-    if (RootsMeet(root0.volume, root1.volume,
-                  body0->getWorldTransform().inverse() * body1->getWorldTransform())) {
-        meet = BoundsMeet(child0, child1);
-        if (meet)
-            TestChildren(body0, body1, child0, child1, info, *result);
-    } else {
-        meet = !_child || BoundsMeet(child0, child1);
-    }
+    const bool meet = BoundsMeet(child0, child1);
+    if (rootsMeet && meet)
+        TestChildren(body0, body1, child0, child1, info, *result);
     // The child pair's algorithm goes when the children's bounds no longer meet.
     if (!meet)
         FreeChild();

@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "TwinWorlds.h"
 
 using platform::detail::SingleChildPairAlgorithm;
 using twin_worlds::ContactCallbackScope;
 using twin_worlds::kCases;
-using twin_worlds::Script;
 using twin_worlds::SideBySide;
 using twin_worlds::World;
 
@@ -48,12 +49,7 @@ void GrowBox(World& w) {
     w.bodies[0]->activate(true);
 }
 
-struct ChildCase {
-    const char* name;
-    Script script;
-};
-
-const ChildCase kChildCases[] = {
+const twin_worlds::Case kChildCases[] = {
     {"a box gains a second child",
      [](World& w, int step) {
          if (step == 160)
@@ -93,22 +89,25 @@ TEST(SingleChildPairAlgorithm, StepsBitForBitLikeBulletsOwn) {
     }
 }
 
+// Each case steps Bullet's own world beside one with this algorithm (and, with `resting`, the
+// resting-pair dispatcher over it, as the engine has them): "" when they agree bit for bit.
+template <std::size_t N>
+void ExpectLikeBullets(const twin_worlds::Case (&cases)[N], bool resting) {
+    for (const auto& c : cases) {
+        World plain(false);
+        World single(resting, true);
+        EXPECT_EQ(SideBySide(plain, single, c.script, 400), "") << c.name;
+    }
+}
+
 TEST(SingleChildPairAlgorithm, StepsBitForBitUnderTheRestingPairDispatcher) {
     ContactCallbackScope callback;
-    for (const auto& c : kCases) {
-        World plain(false);
-        World engine(true, true);
-        EXPECT_EQ(SideBySide(plain, engine, c.script, 400), "") << c.name;
-    }
+    ExpectLikeBullets(kCases, true);
 }
 
 TEST(SingleChildPairAlgorithm, FollowsCompoundsWhoseChildrenChange) {
     ContactCallbackScope callback;
-    for (const ChildCase& c : kChildCases) {
-        World plain(false);
-        World single(false, true);
-        EXPECT_EQ(SideBySide(plain, single, c.script, 400), "") << c.name;
-    }
+    ExpectLikeBullets(kChildCases, false);
 }
 
 TEST(SingleChildPairAlgorithm, HandsAPairWithMoreChildrenToBulletsPass) {
