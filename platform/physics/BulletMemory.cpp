@@ -6,13 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
-// Bullet's compound-compound collision algorithm, which every pair here uses (all our objects are
-// compounds), takes memory from the heap while the pair lives and when it starts and ends: its
-// child-pair cache, its traversal stack and its removal list. Walls that slide past the player
-// start and end such pairs every second, so a step of the game allocated in steady state. Blocks
-// freed by Bullet are kept here by size class and handed out again, so after the first pass of
-// every wall the heap is not touched. Rejected: a compound-compound algorithm of our own (a
-// second copy of Bullet's narrow phase to keep in step) and giving up compounds for single
+// The compound pair algorithm, which every pair here uses (all our objects are compounds), takes
+// memory through Bullet's allocator while the pair lives and when it starts and ends: its
+// child-pair tables, its walk stack, its posed children and its removal list. Walls that slide
+// past the player start and end such pairs every second, so a step of the game allocated in
+// steady state. Blocks freed by Bullet are kept here by size class and handed out again, so after
+// the first pass of every wall the heap is not touched. Rejected: giving up compounds for single
 // shapes (pairs would change algorithm whenever colliders come and go).
 
 namespace platform::detail {

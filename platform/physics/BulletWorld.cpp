@@ -7,8 +7,8 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletCompoundPairs.h"
 #include "platform/physics/BulletMemory.h"
-#include "platform/physics/BulletSingleChildPairs.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicMaterial.h"
 #include "platform/physics/Physics.h"
@@ -286,10 +286,10 @@ BulletWorld::BulletWorld(Scene& scene) : _scene(scene) {
     btDefaultCollisionConstructionInfo sizes;
     sizes.m_defaultMaxPersistentManifoldPoolSize = kManifoldPoolSize;
     sizes.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPoolSize;
-    sizes.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(sizeof(SingleChildPairAlgorithm));
+    sizes.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(sizeof(CompoundPairAlgorithm));
     _config = std::make_unique<btDefaultCollisionConfiguration>(sizes);
     _dispatcher = std::make_unique<RestingPairDispatcher>(_config.get());
-    _compoundPairs = std::make_unique<SingleChildPairAlgorithm::CreateFunc>();
+    _compoundPairs = std::make_unique<CompoundPairAlgorithm::CreateFunc>();
     _dispatcher->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
                                              _compoundPairs.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();

@@ -5,32 +5,35 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/physics/BulletCompoundPairs.h"
 #include "platform/physics/BulletRestingPairs.h"
-#include "platform/physics/BulletSingleChildPairs.h"
 
 namespace twin_worlds {
 
+using platform::detail::CompoundPairAlgorithm;
 using platform::detail::RestingPairDispatcher;
-using platform::detail::SingleChildPairAlgorithm;
 
 constexpr float kStep = 0.02f;
 
 // One world as the engine builds them: every object a compound with a child tree, the floor a
 // plain static collision object (never asleep itself), bodies with the engine's sleep thresholds.
+// With `figures`, it also holds compounds of many children: a figure whose limbs swing in place,
+// a wall of blocks with a hole that slides through it and through the boxes, and a dumbbell.
 struct World {
     static btDefaultCollisionConstructionInfo Sizes() {
         btDefaultCollisionConstructionInfo sizes;
-        sizes.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(sizeof(SingleChildPairAlgorithm));
+        sizes.m_customCollisionAlgorithmMaxElementSize = static_cast<int>(sizeof(CompoundPairAlgorithm));
         return sizes;
     }
     btDefaultCollisionConfiguration config{Sizes()};
-    SingleChildPairAlgorithm::CreateFunc singleChildPairs;
+    CompoundPairAlgorithm::CreateFunc compoundPairCreate;
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -40,18 +43,21 @@ struct World {
     btCollisionObject* floor = nullptr;
     btRigidBody* arm = nullptr;     // kinematic, still, one child resting on the floor
     btRigidBody* paddle = nullptr;  // kinematic, moved by the script
+    btRigidBody* figure = nullptr;  // kinematic, limbs swinging in place
+    btRigidBody* wall = nullptr;    // kinematic, sliding through the figure and the boxes
     std::vector<btRigidBody*> bodies;
 
-    // `resting`: the engine's resting-pair dispatcher; `singleChild`: its compound pair algorithm.
-    explicit World(bool resting, bool singleChild = false) {
+    // `resting`: the engine's resting-pair dispatcher; `compoundPairs`: its compound pair
+    // algorithm; `figures`: the compounds of many children.
+    explicit World(bool resting, bool compoundPairs = false, bool figures = false) {
         if (resting) {
             dispatcher = std::make_unique<RestingPairDispatcher>(&config);
         } else {
             dispatcher = std::make_unique<btCollisionDispatcher>(&config);
         }
-        if (singleChild)
+        if (compoundPairs)
             dispatcher->registerCollisionCreateFunc(COMPOUND_SHAPE_PROXYTYPE, COMPOUND_SHAPE_PROXYTYPE,
-                                                    &singleChildPairs);
+                                                    &compoundPairCreate);
         dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
         dynamics->setGravity(btVector3(0, -9.81f, 0));
 
@@ -77,6 +83,45 @@ struct World {
 
         arm = Kinematic(Compound(btVector3(0.2f, 0.2f, 0.2f), btVector3(0, -0.3f, 0)), btVector3(5, 0.5f, 4));
         paddle = Kinematic(Compound(btVector3(0.25f, 0.75f, 3), btVector3(0, 0, 0)), btVector3(-8, 0.75f, 0));
+        if (figures)
+            AddFigures();
+    }
+
+    // A figure of six limbs near the boxes, a dumbbell (two boxes and a ball) on the floor, and a
+    // wall of 5 x 4 blocks less a 2 x 2 hole that starts beyond them.
+    void AddFigures() {
+        auto body = std::make_unique<btCompoundShape>(true, 6);
+        for (int i = 0; i < 6; ++i) {
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.08f + 0.01f * i, 0.25f, 0.08f)));
+            body->addChildShape(btTransform(btQuaternion::getIdentity(),
+                                            btVector3(0.3f * (i % 3) - 0.3f, 0.55f * (i / 3), 0)),
+                                shapes.back().get());
+        }
+        shapes.push_back(std::move(body));
+        figure = Kinematic(static_cast<btCompoundShape*>(shapes.back().get()), btVector3(1, 0.3f, 2));
+
+        auto bell = std::make_unique<btCompoundShape>(true, 3);
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.2f, 0.2f, 0.2f)));
+        bell->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(-0.4f, 0, 0)),
+                            shapes.back().get());
+        bell->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.4f, 0, 0)),
+                            shapes.back().get());
+        shapes.push_back(std::make_unique<btSphereShape>(0.12f));
+        bell->addChildShape(btTransform::getIdentity(), shapes.back().get());
+        shapes.push_back(std::move(bell));
+        bodies.push_back(
+            Body(static_cast<btCompoundShape*>(shapes.back().get()), btVector3(1, 0.25f, -1.5f), 2));
+
+        auto blocks = std::make_unique<btCompoundShape>(true, 16);
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.3f, 0.4f)));
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 5; ++column)
+                if (!((row == 1 || row == 2) && (column == 2 || column == 3)))
+                    blocks->addChildShape(btTransform(btQuaternion::getIdentity(),
+                                                      btVector3(0, 0.6f * row, 0.8f * column - 1.6f)),
+                                          shapes.back().get());
+        shapes.push_back(std::move(blocks));
+        wall = Kinematic(static_cast<btCompoundShape*>(shapes.back().get()), btVector3(-6, 0.3f, 0.3f));
     }
 
     ~World() {
@@ -129,12 +174,27 @@ struct World {
         compound->setUserIndex(compound->getUserIndex() + 1);
     }
 
-    // From step 200 the paddle sweeps through the boxes.
+    // The figure's limbs swing from the start; from step 200 the paddle sweeps through the
+    // boxes, and the wall from step 100.
     void StepOnce(int step) {
         if (step >= 200) {
             btTransform t = paddle->getWorldTransform();
             t.getOrigin() += btVector3(0.04f, 0, 0);
             paddle->setWorldTransform(t);
+        }
+        if (figure) {
+            auto* limbs = static_cast<btCompoundShape*>(figure->getCollisionShape());
+            for (int i = 0; i < 3; ++i) {
+                btTransform limb = limbs->getChildTransform(i);
+                limb.setRotation(btQuaternion(btVector3(0, 0, 1), 0.8f * std::sin(0.05f * step + i)));
+                limbs->updateChildTransform(i, limb, i == 2);
+            }
+            limbs->setUserIndex(limbs->getUserIndex() + 1);
+        }
+        if (wall && step >= 100) {
+            btTransform t = wall->getWorldTransform();
+            t.getOrigin() += btVector3(0.03f, 0, 0);
+            wall->setWorldTransform(t);
         }
         dynamics->stepSimulation(kStep, 1, kStep);
         if (floor->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT)
