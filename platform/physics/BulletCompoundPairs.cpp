@@ -205,10 +205,17 @@ void CompoundPairAlgorithm::ManyChildrenPass(const Pass& pass) {
             many.moved[i].pass = 0;
         many.pass = 1;
     }
-    if (many.posed0.size() < pass.shape0->getNumChildShapes())
-        many.posed0.resize(pass.shape0->getNumChildShapes());
-    if (many.posed1.size() < pass.shape1->getNumChildShapes())
-        many.posed1.resize(pass.shape1->getNumChildShapes());
+    if (many.posed0.size() < pass.shape0->getNumChildShapes() ||
+        many.posed1.size() < pass.shape1->getNumChildShapes()) {
+        Child unposed;
+        unposed.pose.setIdentity();
+        unposed.lo.setZero();
+        unposed.hi.setZero();
+        if (many.posed0.size() < pass.shape0->getNumChildShapes())
+            many.posed0.resize(pass.shape0->getNumChildShapes(), unposed);
+        if (many.posed1.size() < pass.shape1->getNumChildShapes())
+            many.posed1.resize(pass.shape1->getNumChildShapes(), unposed);
+    }
     const btDbvt& tree1 = *pass.shape1->getDynamicAabbTree();
     // At most half full, so that every probe ends at a free slot.
     const int slots = PowerOfTwoAtLeast(4 * tree1.m_leaves + 4);

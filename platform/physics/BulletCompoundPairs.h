@@ -47,9 +47,9 @@ private:
     // A compound's child, posed in the world, with its bounds there.
     struct Child {
         const btCollisionShape* shape = nullptr;
-        btTransform pose = btTransform::getIdentity();
-        btVector3 lo{0, 0, 0};
-        btVector3 hi{0, 0, 0};
+        btTransform pose;  // set before use, as the bounds are
+        btVector3 lo;
+        btVector3 hi;
         int index = 0;
         unsigned pass = 0;  // the pass that posed it
     };
