@@ -6,13 +6,13 @@
 namespace platform::detail {
 namespace {
 
-// The box `moved` carried by `pose` against `other`: the test that the walk of two child trees
-// makes of their roots.
-bool RootsMeet(const btDbvtAabbMm& other, const btDbvtAabbMm& moved, const btTransform& pose) {
+// A node's box of the second tree carried by `pose` into the first one's frame, as the walk of
+// two child trees carries it before its overlap test.
+btDbvtAabbMm Carried(const btDbvtAabbMm& box, const btTransform& pose) {
     btVector3 lo;
     btVector3 hi;
-    btTransformAabb(moved.Mins(), moved.Maxs(), 0.f, pose, lo, hi);
-    return Intersect(other, btDbvtAabbMm::FromMM(lo, hi));
+    btTransformAabb(box.Mins(), box.Maxs(), 0.f, pose, lo, hi);
+    return btDbvtAabbMm::FromMM(lo, hi);
 }
 
 int PowerOfTwoAtLeast(int n) {
@@ -59,22 +59,23 @@ bool CompoundPairAlgorithm::SingleChild(const btCompoundShape& shape) {
            shape.getDynamicAabbTree()->m_root->isleaf();
 }
 
+void CompoundPairAlgorithm::Free(btCollisionAlgorithm*& algorithm) {
+    if (!algorithm)
+        return;
+    algorithm->~btCollisionAlgorithm();
+    m_dispatcher->freeCollisionAlgorithm(algorithm);
+    algorithm = nullptr;
+}
+
 // All child algorithms go, in the order Bullet's pass drops its own when a compound changes.
 void CompoundPairAlgorithm::FreeChildren() {
-    if (_child) {
-        _child->~btCollisionAlgorithm();
-        m_dispatcher->freeCollisionAlgorithm(_child);
-        _child = nullptr;
-    }
+    Free(_child);
     if (!_many)
         return;
     btSimplePairArray& pairs = _many->children.getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         auto* algorithm = static_cast<btCollisionAlgorithm*>(pairs[i].m_userPointer);
-        if (!algorithm)
-            continue;
-        algorithm->~btCollisionAlgorithm();
-        m_dispatcher->freeCollisionAlgorithm(algorithm);
+        Free(algorithm);
     }
     _many->children.removeAllPairs();
 }
@@ -136,17 +137,22 @@ void CompoundPairAlgorithm::RefreshAll(btManifoldResult& result) {
             refresh(*static_cast<btCollisionAlgorithm*>(pairs[i].m_userPointer));
 }
 
-CompoundPairAlgorithm::Child& CompoundPairAlgorithm::Posed(btAlignedObjectArray<Child>& children,
-                                                           const btCollisionObjectWrapper* body,
-                                                           const btCompoundShape& shape, int index) {
-    Child& child = children[index];
-    if (child.pass == _many->pass)
-        return child;
+void CompoundPairAlgorithm::Pose(Child& child, const btCollisionObjectWrapper* body,
+                                 const btCompoundShape& shape, int index) {
     child.shape = shape.getChildShape(index);
     child.pose = body->getWorldTransform() * shape.getChildTransform(index);
     child.shape->getAabb(child.pose, child.lo, child.hi);
     child.index = index;
-    child.pass = _many->pass;
+}
+
+CompoundPairAlgorithm::Child& CompoundPairAlgorithm::Posed(btAlignedObjectArray<Child>& children,
+                                                           const btCollisionObjectWrapper* body,
+                                                           const btCompoundShape& shape, int index) {
+    Child& child = children[index];
+    if (child.pass != _many->pass) {
+        Pose(child, body, shape, index);
+        child.pass = _many->pass;
+    }
     return child;
 }
 
@@ -154,32 +160,23 @@ void CompoundPairAlgorithm::SingleChildPass(const Pass& pass) {
     RefreshAll(*pass.result);
     const btDbvtNode& root0 = *pass.shape0->getDynamicAabbTree()->m_root;
     const btDbvtNode& root1 = *pass.shape1->getDynamicAabbTree()->m_root;
-    const bool rootsMeet =
-        RootsMeet(root0.volume, root1.volume,
-                  pass.body0->getWorldTransform().inverse() * pass.body1->getWorldTransform());
+    const bool rootsMeet = Intersect(
+        root0.volume,
+        Carried(root1.volume, pass.body0->getWorldTransform().inverse() * pass.body1->getWorldTransform()));
     // Apart at the roots with no child algorithm: nothing to test and nothing to drop.
     if (!rootsMeet && !_child)
         return;
     // The one child of each is posed afresh: nothing is kept between passes.
     Child child0;
     Child child1;
-    child0.shape = pass.shape0->getChildShape(root0.dataAsInt);
-    child0.pose = pass.body0->getWorldTransform() * pass.shape0->getChildTransform(root0.dataAsInt);
-    child0.shape->getAabb(child0.pose, child0.lo, child0.hi);
-    child0.index = root0.dataAsInt;
-    child1.shape = pass.shape1->getChildShape(root1.dataAsInt);
-    child1.pose = pass.body1->getWorldTransform() * pass.shape1->getChildTransform(root1.dataAsInt);
-    child1.shape->getAabb(child1.pose, child1.lo, child1.hi);
-    child1.index = root1.dataAsInt;
+    Pose(child0, pass.body0, *pass.shape0, root0.dataAsInt);
+    Pose(child1, pass.body1, *pass.shape1, root1.dataAsInt);
     const bool meet = TestAabbAgainstAabb2(child0.lo, child0.hi, child1.lo, child1.hi);
     if (rootsMeet && meet)
         TestChildren(pass, child0, child1, _child);
     // The child pair's algorithm goes when the children's bounds no longer meet.
-    if (!meet && _child) {
-        _child->~btCollisionAlgorithm();
-        m_dispatcher->freeCollisionAlgorithm(_child);
-        _child = nullptr;
-    }
+    if (!meet)
+        Free(_child);
 }
 
 // The refresh, the walk of the two child trees, then the drop of child pairs whose bounds parted,
@@ -187,11 +184,7 @@ void CompoundPairAlgorithm::SingleChildPass(const Pass& pass) {
 // node of the second tree carried into the first one's frame once instead of once a visit: the
 // same arithmetic on the same numbers, so the same bits.
 void CompoundPairAlgorithm::ManyChildrenPass(const Pass& pass) {
-    if (_child) {
-        _child->~btCollisionAlgorithm();
-        m_dispatcher->freeCollisionAlgorithm(_child);
-        _child = nullptr;
-    }
+    Free(_child);
     if (!_many)
         _many = new (btAlignedAlloc(sizeof(Many), 16)) Many();
     Many& many = *_many;
@@ -235,10 +228,7 @@ const btDbvtAabbMm& CompoundPairAlgorithm::Moved(const btDbvtNode* node, const b
     for (;;) {
         MovedNode& entry = moved[static_cast<int>(slot)];
         if (entry.pass != _many->pass) {
-            btVector3 lo;
-            btVector3 hi;
-            btTransformAabb(node->volume.Mins(), node->volume.Maxs(), 0.f, xform, lo, hi);
-            entry.volume = btDbvtAabbMm::FromMM(lo, hi);
+            entry.volume = Carried(node->volume, xform);
             entry.node = node;
             entry.pass = _many->pass;
             return entry.volume;
@@ -310,8 +300,7 @@ void CompoundPairAlgorithm::DropApartChildren(const Pass& pass) {
         const Child& child1 = Posed(many.posed1, pass.body1, *pass.shape1, pairs[i].m_indexB);
         if (TestAabbAgainstAabb2(child0.lo, child0.hi, child1.lo, child1.hi))
             continue;
-        algorithm->~btCollisionAlgorithm();
-        m_dispatcher->freeCollisionAlgorithm(algorithm);
+        Free(algorithm);
         many.apart.push_back(btSimplePair(pairs[i].m_indexA, pairs[i].m_indexB));
     }
     for (int i = 0; i < many.apart.size(); ++i)

@@ -70,12 +70,15 @@ private:
     };
 
     static bool SingleChild(const btCompoundShape& shape);
+    void Free(btCollisionAlgorithm*& algorithm);
     void FreeChildren();
     void RefreshAll(btManifoldResult& result);
     void SingleChildPass(const Pass& pass);
     void ManyChildrenPass(const Pass& pass);
     void Walk(const Pass& pass, const btDbvtNode* root0, const btDbvtNode* root1, const btTransform& xform);
     const btDbvtAabbMm& Moved(const btDbvtNode* node, const btTransform& xform);
+    static void Pose(Child& child, const btCollisionObjectWrapper* body, const btCompoundShape& shape,
+                     int index);
     Child& Posed(btAlignedObjectArray<Child>& children, const btCollisionObjectWrapper* body,
                  const btCompoundShape& shape, int index);
     void TestChildren(const Pass& pass, const Child& child0, const Child& child1,
