@@ -3,6 +3,7 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <chrono>
 #include <cstring>
 #include <exception>
 
@@ -23,14 +24,24 @@ DriverPreload::DriverPreload() {
     }
 }
 
-DriverPreload::~DriverPreload() {
+void DriverPreload::Wait() {
     if (_thread.joinable())
         _thread.join();
+}
+
+DriverPreload::~DriverPreload() {
+    Wait();
     if (_display)
         eglTerminate(static_cast<EGLDisplay>(_display));
 }
 
 void DriverPreload::Load() {
+    const auto start = std::chrono::steady_clock::now();
+    LoadDriver();
+    _seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void DriverPreload::LoadDriver() {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);

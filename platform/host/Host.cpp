@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/host/DriverPreload.h"
 #include "platform/host/EventFile.h"
 #include "platform/host/FrameFence.h"
 #include "platform/host/FrameStats.h"
@@ -166,17 +167,32 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
         events.Tap([&capture](std::string_view line) { capture.OnEventLine(line); });
     StartupPhases phases;
     // A window opens beside the engine's set-up and the scene's load, which need no GL; headless
-    // runs attach their offscreen context first, as loading never waits for it there.
+    // runs attach their offscreen context first, as loading never waits for it there. The GL
+    // driver loads beside the window's first steps, and the engine and the scene wait for it.
+    std::optional<DriverPreload> driver;
     std::optional<WindowOpening> opening;
-    if (!options.headless && WindowContext::DisplayNamed())
-        opening.emplace(WindowHost::Opener(options), WindowOpening::threadsAvailable());
+    if (!options.headless && WindowContext::DisplayNamed()) {
+        const bool overlapped = WindowOpening::threadsAvailable();
+        opening.emplace(WindowHost::Opener(options), overlapped);
+        if (overlapped)
+            driver.emplace();
+    }
     std::unique_ptr<WindowHost> window;
     if (!opening && !AttachOffscreen(options, capture, phases))
         return 2;
     std::optional<FrameStats> stats;
     int status = 2;
     {
+        if (driver) {
+            driver->Wait();
+            if (driver->loaded())
+                Log::Info(
+                    Str("[Host] GL driver loaded beside the window's opening",
+                        Timed(options, Str(" in ", Milliseconds(driver->seconds()), ", ",
+                                           Milliseconds(FrameStats::SecondsSinceStart()), " after start"))));
+        }
         double mark = FrameStats::SecondsSinceStart();
+        const double engineFrom = mark;
         Engine engine(EngineOptions{options.seed, options.width, options.height});
         if (options.fixedStep)
             Time::fixedDeltaTime(*options.fixedStep);
@@ -190,6 +206,7 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
         phases.sceneSeconds = FrameStats::SecondsSinceStart() - mark;
         if (opening) {
             WindowOpening::Result opened = opening->Take();
+            driver.reset();  // the window's GL has the driver now (or failed)
             const double openSeconds = opened.seconds;
             const bool displayAnswered = opened.displayAnswered;
             window = WindowHost::Attach(std::move(opened));
@@ -212,10 +229,11 @@ int Host::Run(const HostOptions& options, const HostHooks& hooks) {
         if (!loaded) {
             Log::Error(Str("[Host] cannot start: scene '", options.scene, "' did not load"));
         } else {
-            Log::Info(Str(
-                "[Host] scene '", options.scene, "' loaded", window ? " in a window" : "",
-                Timed(options, Str(" (", Milliseconds(phases.sceneSeconds), "; engine and types before it ",
-                                   Milliseconds(phases.engineSeconds), ")"))));
+            Log::Info(
+                Str("[Host] scene '", options.scene, "' loaded", window ? " in a window" : "",
+                    Timed(options, Str(" (", Milliseconds(phases.sceneSeconds),
+                                       "; engine and types before it ", Milliseconds(phases.engineSeconds),
+                                       ", from ", Milliseconds(engineFrom), " after start)"))));
             RenderModule* render = engine.scene().GetModule<RenderModule>();
             if (render && RenderDevice::hasContext()) {
                 mark = FrameStats::SecondsSinceStart();

@@ -3,7 +3,6 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/host/DriverPreload.h"
 #include "platform/host/SdlLibrary.h"
 #include "platform/host/WindowContext.h"
 #include "platform/render/RenderDevice.h"
@@ -27,7 +26,6 @@ WindowOpening::Opener WindowHost::Opener(const HostOptions& options) {
     const int width = options.width, height = options.height;
     return [width, height] {
         WindowOpening::Result result;
-        DriverPreload driver;
         // A library that cannot be loaded is reported (the display may well answer); a display
         // that does not answer is a quiet headless run.
         if (!SdlLibrary::Load(result.error))
